@@ -1,0 +1,30 @@
+# Starts a private Xvfb display and a fresh Wine prefix for one run, and
+# stops both when the calling script exits. Source it, then call
+# wine_session_start. Set CORVALA_USE_DISPLAY=1 to use the caller's display.
+wine_session_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then "$WINESERVER" -k 2>/dev/null || true; fi
+  if [ -n "${CORVALA_XVFB_PID:-}" ]; then kill "$CORVALA_XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "${CORVALA_SESSION_DIR:-}" ]; then rm -rf "$CORVALA_SESSION_DIR"; fi
+}
+wine_session_start() {
+  CORVALA_SESSION_DIR=$(mktemp -d /tmp/corvala-wine.XXXXXX)
+  trap wine_session_stop EXIT
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEPREFIX="$CORVALA_SESSION_DIR/prefix"
+  export WINEARCH=win64
+  # No menu builder, no Gecko or Mono prompts: the prefix stays bare.
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  if [ -z "${CORVALA_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 140); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    CORVALA_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w 2>/dev/null || true
+}
