@@ -252,6 +252,10 @@ constexpr Entity kEntities[] = {
 
 constexpr size_t kLongestName = 8;
 
+static_assert(std::is_sorted(std::begin(kEntities), std::end(kEntities), [](const Entity& a, const Entity& b) {
+  return std::string_view(a.name) < std::string_view(b.name);
+}));
+
 }  // namespace
 
 static const Entity* FindEntity(std::string_view name) {
