@@ -17,7 +17,7 @@ wine_session_start() {
     mkdir -p "$locales"
     local fresh; fresh=$(mktemp -d "$locales/.new.XXXXXX")
     localedef -i zh_CN -f UTF-8 "$fresh/zh_CN.UTF-8" >/dev/null 2>&1 &&
-      mv -n "$fresh/zh_CN.UTF-8" "$locales/" 2>/dev/null
+      { mv -n "$fresh/zh_CN.UTF-8" "$locales/" 2>/dev/null || true; }
     rm -rf "$fresh"
   fi
   if [ -d "$locales/zh_CN.UTF-8" ]; then export LOCPATH="$locales"; fi
