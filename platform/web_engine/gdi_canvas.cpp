@@ -116,31 +116,45 @@ void GdiCanvas::DrawText(float x, float baseline, std::wstring_view text, int fo
   FontMetrics m = fonts_.Metrics(font);
   if (y + m.descent < 0 || y - m.ascent - 4 > s_.height()) return;
   SetTextColor(s_.dc(), RGB(color.r, color.g, color.b));
-  if (keepAlpha_) {
-    // GDI writes no alpha: remember the area and mark what changed.
-    int left = std::max(0, static_cast<int>(x) - 2);
-    int top = std::max(0, static_cast<int>(y - m.ascent) - 2);
-    int bottom = std::min(s_.height(), static_cast<int>(y + m.descent) + 2);
-    int right = std::min(s_.width(), static_cast<int>(x + fonts_.Width(font, text)) + 2);
-    if (gdiPending_) GdiFlush();
-    std::vector<uint32_t> before;
-    uint32_t* px = s_.pixels();
-    for (int row = top; row < bottom; ++row)
-      before.insert(before.end(), px + row * s_.width() + left, px + row * s_.width() + std::max(left, right));
+  if (!keepAlpha_ && color.a == 255) {
     fonts_.Draw(s_.dc(), font, x, y, text);
-    GdiFlush();
-    size_t k = 0;
-    for (int row = top; row < bottom; ++row) {
-      for (int col = left; col < right; ++col, ++k) {
-        uint32_t& p = px[row * s_.width() + col];
-        if ((p & 0xFFFFFF) != (before[k] & 0xFFFFFF) || (before[k] >> 24) != 0) p |= 0xFF000000;
-      }
-    }
-    gdiPending_ = false;
+    gdiPending_ = true;
     return;
   }
+  // GDI draws opaque text and writes no alpha: keep what was there, draw,
+  // then blend by the colour's alpha and mark the drawn pixels as painted.
+  IRect c = Clip();
+  int left = std::max(c.left, static_cast<int>(x) - 2);
+  int top = std::max(c.top, static_cast<int>(y - m.ascent) - 2);
+  int bottom = std::min(c.bottom, static_cast<int>(y + m.descent) + 3);
+  int right = std::min(c.right, static_cast<int>(x + fonts_.Width(font, text)) + 3);
+  if (left >= right || top >= bottom) return;
+  GdiFlush();
+  uint32_t* px = s_.pixels();
+  int stride = s_.width();
+  std::vector<uint32_t> before;
+  before.reserve(static_cast<size_t>(right - left) * (bottom - top));
+  for (int row = top; row < bottom; ++row) before.insert(before.end(), px + row * stride + left, px + row * stride + right);
   fonts_.Draw(s_.dc(), font, x, y, text);
-  gdiPending_ = true;
+  GdiFlush();
+  gdiPending_ = false;
+  uint32_t a = color.a, ia = 255 - a;
+  size_t k = 0;
+  for (int row = top; row < bottom; ++row) {
+    for (int col = left; col < right; ++col, ++k) {
+      uint32_t& p = px[row * stride + col];
+      uint32_t old = before[k];
+      if ((p & 0xFFFFFF) == (old & 0xFFFFFF)) {
+        p = old;
+        continue;
+      }
+      uint32_t r = (((p >> 16) & 0xFF) * a + ((old >> 16) & 0xFF) * ia) / 255;
+      uint32_t g = (((p >> 8) & 0xFF) * a + ((old >> 8) & 0xFF) * ia) / 255;
+      uint32_t b = ((p & 0xFF) * a + (old & 0xFF) * ia) / 255;
+      uint32_t na = keepAlpha_ ? std::max<uint32_t>(old >> 24, a) : 0xFF;
+      p = (na << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
 }
 
 void GdiCanvas::PushClip(const RectF& rect) {

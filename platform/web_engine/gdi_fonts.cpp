@@ -31,26 +31,26 @@ GdiFonts::GdiFonts() {
   if (dc_) EnumFontFamiliesExW(dc_, &query, CollectFamily, reinterpret_cast<LPARAM>(&installed_), 0);
   std::sort(installed_.begin(), installed_.end());
   installed_.erase(std::unique(installed_.begin(), installed_.end()), installed_.end());
-  // Faces with Chinese glyphs first: the pages are Chinese.
+  // Chinese faces with Latin letters first; Droid Sans Fallback has only
+  // the Chinese ones, so it comes last and never stands alone.
   static const wchar_t* const kCjkFaces[] = {L"Microsoft YaHei", L"\x5FAE\x8F6F\x96C5\x9ED1", L"SimSun",
                                              L"\x5B8B\x4F53", L"WenQuanYi Micro Hei", L"WenQuanYi Zen Hei",
-                                             L"Noto Sans CJK SC", L"Droid Sans Fallback", L"SimHei"};
+                                             L"Noto Sans CJK SC", L"SimHei", L"Droid Sans Fallback"};
   for (const wchar_t* f : kCjkFaces) {
     if (Installed(f)) {
       cjkFace_ = f;
       break;
     }
   }
-  defaultFace_ = cjkFace_;
-  if (defaultFace_.empty()) {
-    for (const wchar_t* f : {L"Tahoma", L"Arial", L"Liberation Sans", L"DejaVu Sans"}) {
-      if (Installed(f)) {
-        defaultFace_ = f;
-        break;
-      }
+  for (const wchar_t* f : {L"Tahoma", L"Arial", L"Liberation Sans", L"DejaVu Sans", L"Nimbus Sans"}) {
+    if (Installed(f)) {
+      latinFace_ = f;
+      break;
     }
   }
-  for (const wchar_t* f : {L"Courier New", L"Consolas", L"Liberation Mono", L"DejaVu Sans Mono"}) {
+  defaultFace_ = cjkFace_;
+  if (defaultFace_.empty() || !HasLatin(defaultFace_)) defaultFace_ = latinFace_.empty() ? cjkFace_ : latinFace_;
+  for (const wchar_t* f : {L"Courier New", L"Consolas", L"Liberation Mono", L"DejaVu Sans Mono", L"Noto Mono"}) {
     if (Installed(f)) {
       monospaceFace_ = f;
       break;
@@ -73,8 +73,34 @@ GdiFonts::~GdiFonts() {
   if (dc_) DeleteDC(dc_);
 }
 
-bool GdiFonts::Installed(const std::wstring& face) const {
-  return std::binary_search(installed_.begin(), installed_.end(), Lower(face));
+bool GdiFonts::Installed(const std::wstring& face) {
+  std::wstring key = Lower(face);
+  auto found = installedCache_.find(key);
+  if (found != installedCache_.end()) return found->second;
+  bool ok = std::binary_search(installed_.begin(), installed_.end(), key);
+  if (!ok && dc_ && !face.empty() && face.size() < LF_FACESIZE) {
+    // The list holds localised names (Wine under zh_CN lists Chinese ones);
+    // a face exists when GDI gives it back by name instead of a stand-in.
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    if (HFONT f = CreateFontIndirectW(&lf)) {
+      HGDIOBJ old = SelectObject(dc_, f);
+      wchar_t got[LF_FACESIZE] = {};
+      GetTextFaceW(dc_, LF_FACESIZE, got);
+      SelectObject(dc_, old);
+      DeleteObject(f);
+      ok = Lower(got) == key;
+    }
+  }
+  installedCache_[key] = ok;
+  return ok;
+}
+
+bool GdiFonts::HasLatin(const std::wstring& face) {
+  int font = FindOrCreate(face, 16, 400, false);
+  return Covers(*fonts_[font], L"AaZz09");
 }
 
 const std::wstring& GdiFonts::ResolveFace(const std::string& families) {
@@ -128,9 +154,12 @@ int GdiFonts::FindOrCreate(const std::wstring& face, int size, int weight, bool 
   font->coverage.assign(0x10000, 0);
   fonts_.push_back(std::move(font));
   int index = static_cast<int>(fonts_.size() - 1);
+  // Characters a face lacks come from the Chinese face; what that lacks,
+  // from the Latin one.
   if (!cjkFace_.empty() && Lower(face) != Lower(cjkFace_)) {
-    int fallback = FindOrCreate(cjkFace_, size, weight, italic);
-    fonts_[index]->fallback = fallback;
+    fonts_[index]->fallback = FindOrCreate(cjkFace_, size, weight, italic);
+  } else if (!latinFace_.empty() && Lower(face) != Lower(latinFace_)) {
+    fonts_[index]->fallback = FindOrCreate(latinFace_, size, weight, italic);
   }
   return index;
 }
@@ -173,28 +202,39 @@ bool GdiFonts::Covers(Font& font, std::wstring_view text) {
 
 void GdiFonts::Split(int font, std::wstring_view text, std::vector<Segment>& out) {
   out.clear();
+  SplitInto(font, text, 0, out, 0);
+}
+
+void GdiFonts::SplitInto(int font, std::wstring_view text, size_t offset, std::vector<Segment>& out, int depth) {
   Font& f = *fonts_[font];
-  if (f.fallback < 0) {
-    out.push_back({font, 0, text.size()});
+  if (f.fallback < 0 || depth >= 2) {
+    out.push_back({font, offset, offset + text.size()});
     return;
   }
   Covers(f, text);
   size_t start = 0;
-  int current = -1;
+  bool current = false;
+  bool started = false;
+  auto flush = [&](size_t end) {
+    if (end <= start) return;
+    if (current) SplitInto(f.fallback, text.substr(start, end - start), offset + start, out, depth + 1);
+    else out.push_back({font, offset + start, offset + end});
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     wchar_t c = text[i];
     // Surrogates and spaces stay with the font around them.
     bool missing = f.coverage[static_cast<uint16_t>(c)] == 2 && !(c >= 0xD800 && c <= 0xDFFF) && c != L' ';
-    int use = missing ? f.fallback : font;
-    if (current < 0) current = use;
-    if (use != current) {
-      out.push_back({current, start, i});
+    if (!started) {
+      current = missing;
+      started = true;
+    }
+    if (missing != current) {
+      flush(i);
       start = i;
-      current = use;
+      current = missing;
     }
   }
-  if (current < 0) current = font;
-  out.push_back({current, start, text.size()});
+  flush(text.size());
 }
 
 float GdiFonts::MeasurePlain(int font, std::wstring_view text) {

@@ -49,7 +49,9 @@ class GdiFonts : public TextMeasurer {
 
   int FindOrCreate(const std::wstring& face, int size, int weight, bool italic);
   const std::wstring& ResolveFace(const std::string& families);
-  bool Installed(const std::wstring& face) const;
+  bool Installed(const std::wstring& face);
+  bool HasLatin(const std::wstring& face);
+  void SplitInto(int font, std::wstring_view text, size_t offset, std::vector<Segment>& out, int depth);
   bool Covers(Font& font, std::wstring_view text);
   void Split(int font, std::wstring_view text, std::vector<Segment>& out);
   float MeasurePlain(int font, std::wstring_view text);
@@ -60,6 +62,8 @@ class GdiFonts : public TextMeasurer {
   std::vector<std::wstring> installed_;  // lower case
   std::wstring defaultFace_;
   std::wstring cjkFace_;
+  std::wstring latinFace_;
+  std::unordered_map<std::wstring, bool> installedCache_;
   std::wstring monospaceFace_;
   std::wstring serifFace_;
 };
