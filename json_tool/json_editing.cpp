@@ -44,7 +44,10 @@ int32_t JsonDocument::CopySubtree(const NodeTarget& target, JsonNodeArray& nodes
   int32_t t = Resolve(target);
   JsonNodeArray copy;
   if (t != 0) {
-    int32_t n = GetDescendantCount(t) + (include ? 1 : 0);
+    // The subtree by levels: for what the parser makes the same as the
+    // descendant count, and it still holds the records that a SwapSubtree
+    // put in (typeless at first), so a second exchange puts them all back.
+    int32_t n = SubtreeEnd(t) - t - 1 + (include ? 1 : 0);
     int32_t first = include ? t : t + 1;
     for (int32_t k = 0; k < n; ++k) copy.CopyRecordFrom(copy.AppendEmpty(), nodes_, first + k);
   }
@@ -58,7 +61,7 @@ int32_t JsonDocument::SwapSubtree(const NodeTarget& target, JsonNodeArray& nodes
     nodes.Clear();
     return 0;
   }
-  int32_t n = GetDescendantCount(t) + (include ? 1 : 0);
+  int32_t n = SubtreeEnd(t) - t - 1 + (include ? 1 : 0);
   int32_t first = include ? t : t + 1;
   while (nodes.Count() < n) nodes.AppendEmpty();
   for (int32_t i = 1; i <= n; ++i) {
@@ -195,8 +198,7 @@ int32_t JsonDocument::InsertMember(const NodeTarget& target, std::optional<int32
     node.parentKind = kParentObject;
     node.name = name.value_or(Text());
   } else {
-    node.parentKind = kParentArray;
-    node.name = "[" + std::to_string(p) + "]";
+    node.parentKind = kParentArray;  // named "[p]" once in place
     if (p > count) {
       int32_t at = t + descendants + 1;
       nodes_.InsertEmpty(at, p - count);
@@ -225,6 +227,7 @@ int32_t JsonDocument::InsertMember(const NodeTarget& target, std::optional<int32
   }
   nodes_.InsertEmpty(at, 1);
   nodes_.Set(at, node);
+  if (type == kJsonArray) nodes_.SetElementName(at, p);
   if (t != 0) SetCountText(t, newCount);
   return at;
 }

@@ -234,7 +234,10 @@ void JsonNodeArray::SetName(int32_t i, std::string_view name) {
 
 void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
   if (position < 0) {
-    SetName(i, "[" + std::to_string(position) + "]");
+    Text name = "[";
+    name += std::to_string(position);
+    name += ']';
+    SetName(i, name);
     return;
   }
   Record& r = At(i);

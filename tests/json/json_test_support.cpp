@@ -34,7 +34,7 @@ std::string Hex(std::string_view bytes) {
 std::string CheckInvariants(const JsonDocument& doc) {
   const JsonNodeArray& n = doc.Nodes();
   for (int32_t i = 2; i <= n.Count(); ++i)
-    if (n.Level(i) > n.Level(i - 1) + 1) return "level jumps at node " + std::to_string(i);
+    if (n.Level(i) > n.Level(i - 1) + 1) return std::string("level jumps at node ") + std::to_string(i);
   for (int32_t i = 1; i <= n.Count(); ++i) {
     int32_t parent = doc.GetParentIndex(i);
     uint8_t kind = n.ParentKind(i);
@@ -44,23 +44,23 @@ std::string CheckInvariants(const JsonDocument& doc) {
     }
     int32_t ptype = n.Type(parent);
     if (ptype != kJsonObject && ptype != kJsonArray)
-      return "node " + std::to_string(i) + " sits below a scalar";
+      return std::string("node ") + std::to_string(i) + " sits below a scalar";
     if (kind != (ptype == kJsonObject ? kParentObject : kParentArray))
-      return "parent kind of node " + std::to_string(i);
+      return std::string("parent kind of node ") + std::to_string(i);
   }
   for (int32_t i = 1; i <= n.Count(); ++i) {
     int32_t type = n.Type(i);
     if (type != kJsonObject && type != kJsonArray) continue;
     int32_t count = doc.GetChildCount(i);
-    std::string want = (type == kJsonObject ? "{ " : "[ ") + std::to_string(count) +
+    std::string want = std::string(type == kJsonObject ? "{ " : "[ ") + std::to_string(count) +
                        (type == kJsonObject ? " }" : " ]");
     if (n.Value(i) != want)
-      return "count text of node " + std::to_string(i) + ": " + std::string(n.Value(i)) + " for " + want;
+      return std::string("count text of node ") + std::to_string(i) + ": " + std::string(n.Value(i)) + " for " + want;
     if (type == kJsonArray) {
       for (int32_t k = 0; k < count; ++k) {
         int32_t c = doc.GetChildIndex(i, k);
-        if (n.Name(c) != "[" + std::to_string(k) + "]")
-          return "element name " + n.Name(c) + " at position " + std::to_string(k);
+        if (n.Name(c) != std::string("[") + std::to_string(k) + "]")
+          return "element name " + n.Name(c) + std::string(" at position ") + std::to_string(k);
       }
     }
   }
@@ -95,7 +95,12 @@ std::string RandomValue(std::mt19937& rng, int depth, int maxMembers) {
   static const char* const scalars[] = {"0", "-12", "3.25", "1e5", "-2.5E-3", "true", "false", "null"};
   std::uniform_int_distribution<int> kind(0, depth > 0 ? 5 : 2);
   switch (kind(rng)) {
-    case 0: return "\"" + RandomString(rng) + "\"";
+    case 0: {
+      std::string s(1, '"');
+      s += RandomString(rng);
+      s += '"';
+      return s;
+    }
     case 1:
     case 2: return scalars[std::uniform_int_distribution<int>(0, 7)(rng)];
     case 3:
@@ -131,7 +136,7 @@ std::string RandomJson(std::mt19937& rng, int maxDepth, int maxMembers) {
   int n = std::uniform_int_distribution<int>(1, maxMembers)(rng);
   for (int k = 0; k < n; ++k) {
     if (k) s += ",";
-    if (object) s += "\"m" + std::to_string(k) + RandomString(rng, true) + "\":";
+    if (object) s += std::string("\"m") + std::to_string(k) + RandomString(rng, true) + "\":";
     s += RandomValue(rng, maxDepth - 1, maxMembers);
   }
   return s + (object ? "}" : "]");

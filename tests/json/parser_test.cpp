@@ -245,6 +245,45 @@ TEST(Parser, ClosingAContainerWithItsNodeAwayIsError82InStrictMode) {
   EXPECT_EQ(doc.AddJsonText("]"), 82);
 }
 
+// Everything a parse leaves that a reader can see.
+std::string Outcome(const JsonDocument& doc) {
+  Text message;
+  int32_t position = 0, line = 0, column = 0;
+  int32_t code = doc.GetErrorInfo(&message, &position, &line, &column);
+  return Dump(doc) + " #" + std::to_string(code) + "@" + std::to_string(position) + ":" +
+         std::to_string(line) + "," + std::to_string(column) + (doc.IsComplete() ? " done " : " open ") +
+         message;
+}
+
+TEST(ParserProperties, FeedingInPiecesOfEverySizeGivesTheSameDocument) {
+  std::vector<std::pair<std::string, bool>> texts = {
+      {"{\"a\":\"x\\\"\x81\x5C\\\\\",\r\n \"b\" : [ 1 , -2.5e3, true,null ] }", true},
+      {"{a:1,,\"b\":TRUE x,\"c\":[1,,]}  ", false},
+      {"[\"ab\ncd\t\", 1 2, {\"k\"\t:}]", false},
+      {"{\"a\":1 \"b\":2}", true},
+      {"[1,[2,{\"x\":\"\xB0\x5C\"", true},
+      {"\"a\":1,\"b\":{\"c\":\"\\\"\"}}", true},
+      {"  xx [\"\xD6\xD0\xCE\xC4\"]", false},
+  };
+  std::mt19937 rng(1);
+  for (int k = 0; k < 12; ++k) texts.emplace_back(test::RandomJson(rng, 3, 4), k % 2 == 0);
+  for (const auto& [text, strict] : texts) {
+    JsonDocument whole;
+    whole.ParseText(text, strict, true);
+    const std::string expected = Outcome(whole);
+    for (size_t size = 1; size <= text.size(); ++size) {
+      JsonDocument doc;
+      doc.ResetDocument();
+      for (size_t at = 0; at < text.size(); at += size) {
+        std::string_view piece = std::string_view(text).substr(at, size);
+        doc.加入json字节集({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()}, strict, true);
+      }
+      doc.CloseOpenStructures();
+      ASSERT_EQ(Outcome(doc), expected) << text << " in pieces of " << size;
+    }
+  }
+}
+
 struct NumberCase {
   const char* text;
   bool number;
