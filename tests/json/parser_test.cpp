@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
   // The wrong closer is taken for the right one; the brace after it is then
   // a byte after the end.
   ParseCase{R"({"a":1]})", false, false, 1, "={ 1 }@1:4/0 | a=1@2:1/4", 8},
+  // Lower-casing leaves double-byte characters alone (0x41 is an "A" and a trail byte).
+  ParseCase{"[X\x81\x41]", false, false, 0, "=[ 1 ]@1:5/0 | [0]=x\x81\x41@2:0/5"},
   ParseCase{"", true, false, 0, ""},
   ParseCase{"   ", true, false, 0, ""}
 ));
