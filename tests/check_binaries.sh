@@ -4,6 +4,8 @@
 # - the x86_64 ones are 64-bit PE files;
 # - no program needs a DLL beyond those Windows itself has (static runtime).
 set -uo pipefail
+# objdump speaks the caller's language; the checks read its English words.
+export LC_ALL=C LANG=C
 build=$1
 fail=0
 system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|imm32|uuid|msvcrt|ws2_32|winmm|version|shlwapi|wininet|winhttp|crypt32|dbghelp|psapi|usp10|d2d1|dwrite|d3d9|windowscodecs|gdiplus|uxtheme|dwmapi|rpcrt4|setupapi|bcrypt|secur32|ntdll|api-ms-win-.*)\.dll$'
