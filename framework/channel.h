@@ -25,7 +25,9 @@ bool RegisterChannel(const Text& name, ChannelCallback callback);
 // none is registered or nothing arrived yet.
 Bytes FetchChannelData(const Text& name);
 // Sends `payload` to `target` over the named channel; true only when the
-// receiver acknowledged it.
+// receiver acknowledged it. Waits a few seconds at most for a receiver that
+// does not answer; the buffers of such a send are left allocated, since the
+// receiver may still get to the message later.
 bool SendChannelData(HWND target, const Text& name, const Bytes& payload);
 // The procedure installed by SubclassChannelWindow.
 LRESULT CALLBACK ChannelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -9,6 +9,18 @@ wine_session_stop() {
 wine_session_start() {
   CORVALA_SESSION_DIR=$(mktemp -d /tmp/corvala-wine.XXXXXX)
   trap wine_session_stop EXIT
+  # Wine names Unix files in the C library's character set: without a real
+  # zh_CN.UTF-8 locale every Chinese file name fails. Build it once into the
+  # cache, leaving the system's locales alone.
+  local locales="$CORVALA_CACHE/locale"
+  if [ ! -d "$locales/zh_CN.UTF-8" ] && command -v localedef >/dev/null; then
+    mkdir -p "$locales"
+    local fresh; fresh=$(mktemp -d "$locales/.new.XXXXXX")
+    localedef -i zh_CN -f UTF-8 "$fresh/zh_CN.UTF-8" >/dev/null 2>&1 &&
+      { mv -n "$fresh/zh_CN.UTF-8" "$locales/" 2>/dev/null || true; }
+    rm -rf "$fresh"
+  fi
+  if [ -d "$locales/zh_CN.UTF-8" ]; then export LOCPATH="$locales"; fi
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEPREFIX="$CORVALA_SESSION_DIR/prefix"

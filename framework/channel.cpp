@@ -1,0 +1,228 @@
+#include "framework/channel.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/channel_codec.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr std::uint8_t kFlagWaiting = 0x01;
+constexpr std::uint8_t kFlagReceived = 0x02;
+
+// A receiver whose UI thread hangs would otherwise hold the sending UI thread
+// with it for good.
+constexpr UINT kSendTimeoutMs = 5000;
+
+// Only what reading the descriptor and payload and writing the receipt need.
+constexpr DWORD kSenderAccess = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION;
+
+// The channel state of the program; there is one per process because the
+// window procedure that receives has nowhere else to find it. The lists are
+// parallel: index i of each belongs to the same channel.
+struct ChannelTable {
+  HWND channelWindow = nullptr;
+  WNDPROC previousProcedure = nullptr;
+  std::vector<UINT> messageIds;
+  std::vector<Text> names;
+  std::vector<ChannelCallback> callbacks;
+  std::vector<Bytes> lastData;
+  DWORD ownProcessId = 0;  // taken on the first send and kept
+};
+
+ChannelTable& Table() {
+  static ChannelTable table;
+  return table;
+}
+
+std::optional<std::size_t> FindByMessage(const ChannelTable& table, UINT message) {
+  for (std::size_t i = 0; i < table.messageIds.size(); ++i) {
+    if (table.messageIds[i] == message) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindByName(const ChannelTable& table, const Text& name) {
+  for (std::size_t i = 0; i < table.names.size(); ++i) {
+    if (table.names[i] == name) return i;
+  }
+  return std::nullopt;
+}
+
+DWORD OwnProcessId(ChannelTable& table) {
+  if (table.ownProcessId == 0) table.ownProcessId = GetCurrentProcessId();
+  return table.ownProcessId;
+}
+
+// Flag, payload copy and descriptor of one send, in one block the sender
+// owns: the receiver reads and writes it through our process memory, so it
+// must stay put while the receiver may still act on the message.
+class SendBlock {
+ public:
+  explicit SendBlock(const Bytes& payload)
+      : size_(1 + payload.size() + kDescriptorMaxLength), block_(new std::uint8_t[size_]()) {
+    block_[0] = kFlagWaiting;
+    if (!payload.empty()) std::memcpy(block_.get() + 1, payload.data(), payload.size());
+    ChannelDescriptor descriptor;
+    descriptor.flagAddress = Address(block_.get());
+    descriptor.payloadLength = payload.size();
+    descriptor.payloadAddress = payload.empty() ? 0 : Address(block_.get() + 1);
+    const Text text = BuildChannelDescriptor(descriptor);
+    descriptorLength_ = text.size();
+    std::memcpy(Descriptor(), text.data(), text.size());
+  }
+
+  std::uint8_t Flag() const { return block_[0]; }
+  std::uint8_t* Descriptor() const { return block_.get() + size_ - kDescriptorMaxLength; }
+  std::size_t DescriptorLength() const { return descriptorLength_; }
+  // A receiver that did not answer in time may still read or write the block
+  // later, when its UI thread gets to the message: leave it allocated.
+  void Abandon() { (void)block_.release(); }
+
+ private:
+  static std::uint64_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+  std::size_t size_;
+  std::unique_ptr<std::uint8_t[]> block_;
+  std::size_t descriptorLength_ = 0;
+};
+
+class ProcessHandle {
+ public:
+  explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
+  ~ProcessHandle() {
+    if (handle_) CloseHandle(handle_);
+  }
+  ProcessHandle(const ProcessHandle&) = delete;
+  ProcessHandle& operator=(const ProcessHandle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool ReadExactly(HANDLE process, std::uint64_t address, void* into, std::size_t size) {
+  SIZE_T read = 0;
+  return ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), into, size,
+                           &read) &&
+         read == size;
+}
+
+// Reads the message's payload out of the sender's memory and writes the
+// receipt only after the payload has been read whole, so the sender never
+// hears of success for data that did not arrive. The receipt goes only where
+// the flag still waits, never over a byte that is no flag of a send.
+std::optional<Bytes> ReceivePayload(WPARAM wParam, LPARAM lParam) {
+  const auto packed = UnpackChannelWParam(static_cast<std::uint64_t>(wParam));
+  if (!packed) return std::nullopt;
+  ProcessHandle sender(OpenProcess(kSenderAccess, FALSE, packed->processId));
+  if (!sender.get()) return std::nullopt;
+
+  std::string descriptorBytes(packed->descriptorLength, '\0');
+  if (!ReadExactly(sender.get(), static_cast<std::uintptr_t>(lParam), descriptorBytes.data(),
+                   descriptorBytes.size())) {
+    return std::nullopt;
+  }
+  const auto descriptor = ParseChannelDescriptor(descriptorBytes);
+  if (!descriptor) return std::nullopt;
+
+  Bytes payload(static_cast<std::size_t>(descriptor->payloadLength));
+  if (!payload.empty() && !ReadExactly(sender.get(), descriptor->payloadAddress, payload.data(), payload.size())) {
+    return std::nullopt;
+  }
+
+  std::uint8_t flag = 0;
+  if (!ReadExactly(sender.get(), descriptor->flagAddress, &flag, 1) || flag != kFlagWaiting) return std::nullopt;
+  const std::uint8_t receipt = kFlagReceived;
+  SIZE_T written = 0;
+  if (!WriteProcessMemory(sender.get(), reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(descriptor->flagAddress)),
+                          &receipt, 1, &written) ||
+      written != 1) {
+    return std::nullopt;
+  }
+  return payload;
+}
+
+LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC previous = Table().previousProcedure;
+  if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+  return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void SubclassChannelWindow(HWND window) {
+  ChannelTable& table = Table();
+  // Our procedure as its own previous one would call itself without end.
+  if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ChannelWindowProc)) return;
+  table.channelWindow = window;
+  table.previousProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChannelWindowProc)));
+}
+
+bool RegisterChannel(const Text& name, ChannelCallback callback) {
+  ChannelTable& table = Table();
+  if (name.empty() || FindByName(table, name)) return false;
+  const UINT id = RegisterWindowMessageA(name.c_str());
+  // Message names are compared without case by the system, so two of our
+  // names can share one number; the first keeps it.
+  if (id == 0 || FindByMessage(table, id)) return false;
+  if (callback) {
+    for (ChannelCallback existing : table.callbacks) {
+      if (existing == callback) return false;
+    }
+  }
+  table.messageIds.push_back(id);
+  table.names.push_back(name);
+  table.callbacks.push_back(callback);
+  table.lastData.emplace_back();
+  return true;
+}
+
+Bytes FetchChannelData(const Text& name) {
+  const ChannelTable& table = Table();
+  const auto index = FindByName(table, name);
+  return index ? table.lastData[*index] : Bytes{};
+}
+
+bool SendChannelData(HWND target, const Text& name, const Bytes& payload) {
+  ChannelTable& table = Table();
+  const UINT message = RegisterWindowMessageA(name.c_str());
+  const DWORD processId = OwnProcessId(table);
+  if (!IsWindow(target) || message == 0) return false;
+
+  SendBlock block(payload);
+  // A process id of seven or more digits does not fit the packed number;
+  // such a sender sends nothing rather than a wrapped number.
+  const auto wParam = PackChannelWParam(processId, block.DescriptorLength());
+  if (!wParam) return false;
+
+  DWORD_PTR result = 0;
+  const LRESULT answered = SendMessageTimeoutA(target, message, static_cast<WPARAM>(*wParam),
+                                               reinterpret_cast<LPARAM>(block.Descriptor()), SMTO_NORMAL,
+                                               kSendTimeoutMs, &result);
+  if (!answered) {
+    block.Abandon();
+    return false;
+  }
+  return block.Flag() == kFlagReceived;
+}
+
+LRESULT CALLBACK ChannelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto index = FindByMessage(Table(), message);
+  if (!index) return CallPrevious(window, message, wParam, lParam);
+
+  // An undecodable message leaves empty data behind, as if it carried none.
+  auto payload = ReceivePayload(wParam, lParam);
+  // The table may grow inside a callback; index and copies stay valid.
+  Table().lastData[*index] = payload ? std::move(*payload) : Bytes{};
+  const ChannelCallback callback = Table().callbacks[*index];
+  if (callback) callback();
+  return CallPrevious(window, message, wParam, lParam);
+}
+
+}  // namespace corvala

@@ -1,0 +1,23 @@
+#pragma once
+// A decoded picture, ready for the screen: 32-bit pixels with alpha
+// multiplied in (the layout AlphaBlend takes), rows top to bottom.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace corvala::forms {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  // Per pixel the bytes B, G, R, A in memory; B, G, R already multiplied by A.
+  std::vector<uint32_t> pixels;
+
+  bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+};
+
+// Decodes a picture file by its signature (PNG). False, with `out` empty,
+// for anything it cannot read.
+bool DecodePicture(const unsigned char* data, size_t size, Image& out);
+
+}  // namespace corvala::forms

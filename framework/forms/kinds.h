@@ -1,0 +1,8 @@
+#pragma once
+// Every control kind there is, for the tables of the windows.
+#include "framework/forms/colour_button.h"
+#include "framework/forms/hyperlink.h"
+#include "framework/forms/picture_box.h"
+#include "framework/forms/picture_button.h"
+#include "framework/forms/timer_control.h"
+#include "framework/forms/transparent_label.h"

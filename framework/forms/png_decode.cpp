@@ -1,0 +1,66 @@
+#include "framework/forms/png_decode.h"
+
+#include <cstring>
+#include <limits>
+
+#if defined(CORVALA_HAVE_LIBPNG)
+#include <png.h>
+#endif
+
+namespace corvala::forms {
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Larger pictures than this are refused rather than allocated: no window of
+// the suite shows anything near it, and a forged header must not exhaust memory.
+constexpr unsigned kMaxSide = 16384;
+
+}  // namespace
+
+bool LooksLikePng(const unsigned char* data, size_t size) {
+  return data && size >= sizeof(kPngSignature) &&
+         std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0;
+}
+
+bool DecodePng(const unsigned char* data, size_t size, Image& out) {
+  out = Image{};
+  if (!LooksLikePng(data, size)) return false;
+#if defined(CORVALA_HAVE_LIBPNG)
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  for (uint32_t& pixel : pixels) {
+    uint32_t a = pixel >> 24;
+    if (a == 255) continue;
+    uint32_t b = (pixel & 0xFF) * a / 255;
+    uint32_t g = ((pixel >> 8) & 0xFF) * a / 255;
+    uint32_t r = ((pixel >> 16) & 0xFF) * a / 255;
+    pixel = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels = std::move(pixels);
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool DecodePicture(const unsigned char* data, size_t size, Image& out) {
+  out = Image{};
+  if (LooksLikePng(data, size)) return DecodePng(data, size, out);
+  return false;
+}
+
+}  // namespace corvala::forms

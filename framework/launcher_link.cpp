@@ -1,0 +1,66 @@
+#include "framework/launcher_link.h"
+
+#include <string>
+
+#include "framework/channel.h"
+#include "framework/skin_attach.h"
+
+namespace corvala {
+
+namespace {
+
+const Text kHelloHead = "功能初始化｜";
+
+// The stored caption, read without a WM_GETTEXT: the subclassed main window
+// receives ANSI messages, and a round trip through the system's code page
+// would lose characters when that is not GBK.
+Text WindowCaption(HWND window) {
+  for (std::size_t room = 256;; room *= 2) {
+    std::wstring wide(room, L'\0');
+    const int copied = InternalGetWindowText(window, wide.data(), static_cast<int>(room));
+    if (copied <= 0) return {};
+    if (static_cast<std::size_t>(copied) + 1 < room || room >= 65536) {
+      wide.resize(static_cast<std::size_t>(copied));
+      return FromWide(wide, kCodePageGbk);
+    }
+  }
+}
+
+}  // namespace
+
+ToolLinkState& ToolLink() {
+  static ToolLinkState state;
+  return state;
+}
+
+Bytes BuildToolHello(HWND window, const Text& caption) {
+  const auto handle = static_cast<long long>(reinterpret_cast<std::intptr_t>(window));
+  return TextToBytes(kHelloHead + std::to_string(handle) + "-" + caption);
+}
+
+void LauncherLink(HWND mainWindow) {
+  ToolLink().mainWindow = mainWindow;
+  SkinAttach();
+  SubclassChannelWindow(mainWindow);
+  // An empty caption registers nothing: the tool then has no channel of its own.
+  (void)RegisterChannel(WindowCaption(mainWindow), &OnOwnChannelData);
+  const HWND launcher = FindWindowByTitle(kLauncherTitle);
+  // Without a launcher the send returns false at once and the tool runs on.
+  (void)SendChannelData(launcher, kLauncherTitle, BuildToolHello(mainWindow, WindowCaption(mainWindow)));
+}
+
+HWND FindWindowByTitle(const Text& title) { return FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); }
+
+void LauncherHeartbeat() {
+  // Searched anew on every tick: a launcher started again has a new window.
+  const HWND launcher = FindWindowByTitle(kLauncherTitle);
+  if (!SendChannelData(launcher, kLauncherTitle, Bytes{})) ExitProcess(0);
+}
+
+void OnOwnChannelData() {
+  ToolLinkState& link = ToolLink();
+  const Text text = BytesToText(FetchChannelData(WindowCaption(link.mainWindow)));
+  if (!text.empty()) link.LastChannelText = text;
+}
+
+}  // namespace corvala

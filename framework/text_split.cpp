@@ -1,0 +1,105 @@
+#include "framework/text_split.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace corvala {
+
+namespace {
+
+constexpr unsigned char kLeadByteMin = 0x80;
+
+// Callers cannot write a double quote inside some marker literals, so they
+// write this word instead.
+const Text kQuoteWord = "#引号";
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+std::size_t NextCharacter(const Text& text, std::size_t at) {
+  const bool doubleByte = static_cast<unsigned char>(text[at]) >= kLeadByteMin && at + 1 < text.size();
+  return at + (doubleByte ? 2 : 1);
+}
+
+// `at` is where a character begins, so the text's characters from there on
+// tell which bytes belong to a double-byte character; those are compared
+// exactly even when case is ignored.
+bool MatchesAt(const Text& text, std::size_t at, const Text& marker, bool ignoreCase) {
+  if (at + marker.size() > text.size()) return false;
+  bool trailByte = false;
+  for (std::size_t j = 0; j < marker.size(); ++j) {
+    unsigned char t = static_cast<unsigned char>(text[at + j]);
+    unsigned char m = static_cast<unsigned char>(marker[j]);
+    if (trailByte || t >= kLeadByteMin) {
+      if (t != m) return false;
+      trailByte = !trailByte;
+      continue;
+    }
+    if (ignoreCase) {
+      t = FoldAscii(t);
+      m = FoldAscii(m);
+    }
+    if (t != m) return false;
+  }
+  return true;
+}
+
+// The 0-based offset of the first marker at a character start at or after
+// the 1-based position `from`.
+std::optional<std::size_t> FindFirst(const Text& text, const Text& marker, std::int64_t from, bool ignoreCase) {
+  for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) {
+    if (static_cast<std::int64_t>(at) + 1 >= from && MatchesAt(text, at, marker, ignoreCase)) return at;
+  }
+  return std::nullopt;
+}
+
+// The 0-based offset of the last marker that ends before the 1-based
+// position `before`. An empty marker counts as found at the first position.
+std::optional<std::size_t> FindLast(const Text& text, const Text& marker, std::int64_t before, bool ignoreCase) {
+  if (text.empty()) return std::nullopt;
+  if (marker.empty()) return before >= 1 ? std::optional<std::size_t>(0) : std::nullopt;
+  std::optional<std::size_t> found;
+  const auto length = static_cast<std::int64_t>(marker.size());
+  for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) {
+    if (static_cast<std::int64_t>(at) + 1 + length > before) break;
+    if (MatchesAt(text, at, marker, ignoreCase)) found = at;
+  }
+  return found;
+}
+
+Text ReplaceQuoteWord(Text marker) {
+  for (auto at = marker.find(kQuoteWord); at != Text::npos; at = marker.find(kQuoteWord, at + 1)) {
+    marker.replace(at, kQuoteWord.size(), "\"");
+  }
+  return marker;
+}
+
+}  // namespace
+
+Text TextBetween(const Text& text, const Text& start, const Text& end, std::optional<int> from,
+                 std::optional<bool> ignoreCase) {
+  const Text startMarker = ReplaceQuoteWord(start);
+  const Text endMarker = ReplaceQuoteWord(end);
+  const bool fold = ignoreCase.value_or(false);
+  const auto p = FindFirst(text, startMarker, from.value_or(1), fold);
+  if (!p) return {};
+  const std::size_t c = *p + startMarker.size();
+  const auto q = FindFirst(text, endMarker, static_cast<std::int64_t>(c) + 1, fold);
+  if (!q || *q <= c) return {};
+  return text.substr(c, *q - c);
+}
+
+Text TextBefore(const Text& text, const Text& marker, std::optional<int> from, std::optional<bool> ignoreCase) {
+  const int start = (from && *from > 0) ? *from : 1;
+  const auto p = FindFirst(text, marker, start, ignoreCase.value_or(false));
+  if (!p) return {};
+  return text.substr(0, *p);
+}
+
+Text TextAfter(const Text& text, const Text& marker, std::optional<int> from, std::optional<bool> ignoreCase) {
+  const std::int64_t before = from ? *from : static_cast<std::int64_t>(text.size()) + 1;
+  const auto p = FindLast(text, marker, before, ignoreCase.value_or(false));
+  if (!p) return {};
+  return text.substr(*p + marker.size());
+}
+
+}  // namespace corvala

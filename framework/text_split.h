@@ -1,0 +1,33 @@
+#pragma once
+// Cutting GBK texts at markers: the suite takes protocol texts, replies and
+// list entries apart with these. Positions count bytes from 1. A search steps
+// over double-byte characters (a byte of 0x80 or more and the byte after it),
+// so a marker matches only where a character begins. An empty marker is
+// found at the first character of a non-empty text and nowhere in an empty
+// one. When the marker is not found the result is empty.
+//
+// `from` and `ignoreCase` are left out by every caller of the suite; a search
+// then covers the whole text and compares bytes exactly. Ignoring case folds
+// ASCII letters only, never the bytes of a double-byte character.
+#include <optional>
+
+#include "framework/codepage.h"
+
+namespace corvala {
+
+// The text between the first `start` at or after `from` (left out: 1) and the
+// first `end` after it. "#引号" in either marker stands for a double quote.
+Text TextBetween(const Text& text, const Text& start, const Text& end, std::optional<int> from = std::nullopt,
+                 std::optional<bool> ignoreCase = std::nullopt);
+
+// The whole text before the first `marker` at or after `from` (left out, or
+// not greater than 0: 1).
+Text TextBefore(const Text& text, const Text& marker, std::optional<int> from = std::nullopt,
+                std::optional<bool> ignoreCase = std::nullopt);
+
+// The text after the last `marker` that lies wholly before `from` (left out:
+// anywhere in the text).
+Text TextAfter(const Text& text, const Text& marker, std::optional<int> from = std::nullopt,
+               std::optional<bool> ignoreCase = std::nullopt);
+
+}  // namespace corvala

@@ -1,0 +1,129 @@
+// A minimal tool: a main window that links itself to the launcher when it is
+// created and runs the heartbeat on its timer, nothing else. Its caption and
+// heartbeat period follow the tool its file is named after, so copies named
+// like the real tools behave like them towards a launcher:
+//   Tessivar.exe "Tessivar" 1000 ms    Olmbrick.exe "" off    Quenmoor.exe "" off
+//   Dravesh.exe  "Dravesh"  off        Pallomir.exe "Sarnethy" 1000 ms
+//   Vintrell.exe "Vintrell" 1000 ms    any other name: "" off
+// Either can be given instead:  --caption TEXT  --heartbeat MILLISECONDS
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "framework/codepage.h"
+#include "framework/launcher_link.h"
+
+namespace {
+
+constexpr UINT_PTR kHeartbeatTimer = 1;
+
+struct ToolSettings {
+  corvala::Text caption;
+  unsigned heartbeatMs = 0;
+};
+
+struct KnownTool {
+  const wchar_t* fileName;
+  const char* caption;
+  unsigned heartbeatMs;
+};
+
+constexpr KnownTool kKnownTools[] = {
+    {L"Tessivar.exe", "Tessivar", 1000}, {L"Olmbrick.exe", "", 0},         {L"Quenmoor.exe", "", 0},
+    {L"Dravesh.exe", "Dravesh", 0},      {L"Pallomir.exe", "Sarnethy", 1000}, {L"Vintrell.exe", "Vintrell", 1000},
+};
+
+std::wstring OwnFileName() {
+  std::vector<wchar_t> path(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  std::wstring full(path.data(), length);
+  const auto slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? full : full.substr(slash + 1);
+}
+
+ToolSettings ReadSettings() {
+  ToolSettings settings;
+  const std::wstring fileName = OwnFileName();
+  for (const KnownTool& tool : kKnownTools) {
+    if (_wcsicmp(fileName.c_str(), tool.fileName) == 0) settings = {tool.caption, tool.heartbeatMs};
+  }
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return settings;
+  for (int i = 1; i + 1 < count; ++i) {
+    const std::wstring option = args[i];
+    if (option == L"--caption") settings.caption = corvala::FromWide(args[++i]);
+    else if (option == L"--heartbeat") settings.heartbeatMs = static_cast<unsigned>(std::wcstoul(args[++i], nullptr, 10));
+  }
+  LocalFree(args);
+  return settings;
+}
+
+class ToolStubWindow {
+ public:
+  explicit ToolStubWindow(const ToolSettings& settings) : settings_(settings) {}
+
+  bool Create(HINSTANCE instance) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &ToolStubWindow::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"CorvalaToolStub";
+    RegisterClassW(&windowClass);
+    const std::wstring caption = corvala::ToWide(settings_.caption);
+    return CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                           400, 300, nullptr, nullptr, instance, this) != nullptr;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* self = static_cast<ToolStubWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<ToolStubWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+      switch (message) {
+        case WM_CREATE: return self->OnCreated(window);
+        case WM_TIMER: return self->OnTimer(wParam);
+        case WM_DESTROY: return self->OnDestroyed();
+      }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  LRESULT OnCreated(HWND window) {
+    corvala::LauncherLink(window);
+    // A period of 0 never fires: such a tool has no heartbeat.
+    if (settings_.heartbeatMs > 0) SetTimer(window, kHeartbeatTimer, settings_.heartbeatMs, nullptr);
+    return 0;
+  }
+
+  LRESULT OnTimer(WPARAM timer) {
+    if (timer == kHeartbeatTimer) corvala::LauncherHeartbeat();
+    return 0;
+  }
+
+  LRESULT OnDestroyed() {
+    PostQuitMessage(0);
+    return 0;
+  }
+
+  ToolSettings settings_;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ToolStubWindow window(ReadSettings());
+  if (!window.Create(instance)) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
