@@ -9,6 +9,7 @@ constexpr wchar_t kSkinFrameClass[] = L"CorvalaSkinFrame";
 // Its size before the first Follow, the frame's design size.
 constexpr int kDesignWidth = 131;
 constexpr int kDesignHeight = 123;
+constexpr UINT_PTR kWatchSubclassId = 0x536B696E;
 
 void FillGradient(HDC dc, const RECT& area, COLORREF top, COLORREF bottom) {
   TRIVERTEX vertices[2] = {
@@ -27,7 +28,38 @@ void Outline(HDC dc, RECT area, COLORREF colour) {
 
 }  // namespace
 
-SkinFrameWindow::~SkinFrameWindow() { Destroy(); }
+SkinFrameWindow::~SkinFrameWindow() {
+  StopWatching();
+  Destroy();
+}
+
+void SkinFrameWindow::StopWatching() {
+  if (watching_ && target_ && IsWindow(target_)) {
+    RemoveWindowSubclass(target_, WatchTarget, kWatchSubclassId);
+  }
+  watching_ = false;
+}
+
+LRESULT CALLBACK SkinFrameWindow::WatchTarget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<SkinFrameWindow*>(data);
+  if (msg == WM_NCDESTROY) {
+    // The target goes first: the frame goes with it.
+    RemoveWindowSubclass(hwnd, WatchTarget, id);
+    self->watching_ = false;
+    self->target_ = nullptr;
+    self->Destroy();
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+  }
+  LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_WINDOWPOSCHANGED && self->Handle()) {
+    // Whatever changed the target's place in the z-order, the frame goes
+    // back right behind it.
+    SetWindowPos(self->Handle(), hwnd, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+  return result;
+}
 
 bool SkinFrameWindow::Create(HWND target) {
   if (Handle()) return true;
@@ -38,6 +70,8 @@ bool SkinFrameWindow::Create(HWND target) {
                               WS_POPUP | WS_CLIPSIBLINGS, 0, 0, kDesignWidth, kDesignHeight,
                               nullptr, nullptr, ModuleInstance(), this);
   if (!hwnd) return false;
+  watching_ = SetWindowSubclass(target_, WatchTarget, kWatchSubclassId,
+                                reinterpret_cast<DWORD_PTR>(this)) != 0;
   Follow();
   return true;
 }

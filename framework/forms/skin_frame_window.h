@@ -4,9 +4,12 @@
 // every side and just behind it in the z-order.
 //
 // The target's window tells the frame when to move (its position-changed
-// handler calls Follow) and when to show or hide. The frame is not a Win32
-// owned window of the target: the system keeps owned windows above their
-// owner, and the frame must stay behind. It goes with its object.
+// handler calls Follow) and when to show or hide. Besides, the frame watches
+// its target's window-position changes itself, so that it stays just behind
+// it whatever raises the target (activation, a click). The frame is not a
+// Win32 owned window of the target: the system keeps owned windows above
+// their owner, and the frame must stay behind. It goes with its object, or
+// with the target's window, whichever goes first.
 #include <windows.h>
 
 #include "framework/forms/window.h"
@@ -29,7 +32,11 @@ class SkinFrameWindow : public Window {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
+  static LRESULT CALLBACK WatchTarget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR data);
+  void StopWatching();
   void Paint();
+  bool watching_ = false;
   HWND target_ = nullptr;
 };
 

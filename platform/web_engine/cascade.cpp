@@ -413,6 +413,10 @@ bool ApplyDeclaration(ComputedStyle& s, const ComputedStyle& parent, Prop p, std
     case Prop::LineHeight: return ApplyLineHeight(s, v, r);
     case Prop::TextAlign: return LookUp(v, kTextAligns, s.textAlign);
     case Prop::TextDecorationLine:
+      // The element's own lines: what it inherits stays, the rest is this value.
+      s.underline = parent.underline;
+      s.lineThrough = parent.lineThrough;
+      s.overline = parent.overline;
       for (std::string_view word : SplitSpaces(v)) {
         if (word == "underline") s.underline = true;
         else if (word == "line-through") s.lineThrough = true;

@@ -83,7 +83,7 @@ class Node {
   bool active = false;
   bool focused = false;
   bool scriptHeld = false;  // a script wrapper refers to this node
-  bool inlineHandlersCompiled = false;
+  bool scriptStarted = false;  // a script element that has run (or must not)
   std::shared_ptr<ComputedStyle> style;
 
  private:

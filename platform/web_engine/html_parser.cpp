@@ -41,13 +41,6 @@ constexpr std::string_view kScopeBoundary[] = {"html", "table", "td", "th", "cap
 
 constexpr std::string_view kHeadings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
 
-bool IsWhitespace(std::string_view text) {
-  for (char c : text) {
-    if (!IsAsciiSpace(c)) return false;
-  }
-  return true;
-}
-
 class TreeBuilder {
  public:
   TreeBuilder(Document& doc, Node* context) : doc_(doc) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/forms/image.h"
 #include "framework/forms/kinds.h"
 #include "framework/forms/skin_frame_window.h"
 
@@ -35,6 +36,14 @@ Colour ScreenPixel(int x, int y) {
   ReleaseDC(nullptr, screen);
   return colour;
 }
+
+// 2x2 RGBA: red, green / blue, (200,100,50) at alpha 128.
+const unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xB6, 0x0D,
+    0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+    0x1F, 0x0C, 0x81, 0xF4, 0xFF, 0x13, 0x29, 0x46, 0x0D, 0x00, 0x45, 0x02, 0x07, 0xD9, 0xBD, 0x2D,
+    0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 FormSpec PlainSpec(int x = 40, int y = 40, int width = 320, int height = 200) {
   FormSpec spec;
@@ -288,8 +297,17 @@ TEST(SkinFrame, FollowsItsWindowNinePixelsLargerAndBehindIt) {
   }
   // Behind: the first window below the form in the z-order is its frame.
   EXPECT_EQ(GetWindow(form.Handle(), GW_HWNDNEXT), frame.Handle());
+  // Raising the window (as a click on it does) keeps the frame behind it.
+  SetWindowPos(frame.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetWindow(form.Handle(), GW_HWNDNEXT), frame.Handle());
   frame.SetVisible(false);
   EXPECT_FALSE(frame.IsVisible());
+  // The frame goes with the window it surrounds.
+  HWND frameWindow = frame.Handle();
+  form.Destroy();
+  EXPECT_FALSE(IsWindow(frameWindow));
+  EXPECT_FALSE(frame.IsAlive());
 }
 
 TEST(DrawnControls, ColourButtonTurnsHotUnderTheMouseAndLabelIsTransparent) {
@@ -307,16 +325,15 @@ TEST(DrawnControls, ColourButtonTurnsHotUnderTheMouseAndLabelIsTransparent) {
     ClientToScreen(button->Handle(), &at);
     return ScreenPixel(at.x, at.y);
   };
-  EXPECT_EQ(buttonCorner(), MakeColour(230, 230, 230));
-  SendMessageW(button->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-  UpdateWindow(button->Handle());
-  PumpFor(50);
+  SetCursorPos(0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return buttonCorner() == MakeColour(230, 230, 230); }));
+  POINT centre{40, 12};
+  ClientToScreen(button->Handle(), &centre);
+  SetCursorPos(centre.x, centre.y);
+  EXPECT_TRUE(PumpUntil([&] { return buttonCorner() == MakeColour(60, 150, 255); }));
   EXPECT_EQ(form.entered, 1);
-  EXPECT_EQ(buttonCorner(), MakeColour(60, 150, 255));
-  SendMessageW(button->Handle(), WM_MOUSELEAVE, 0, 0);
-  UpdateWindow(button->Handle());
-  PumpFor(50);
-  EXPECT_EQ(buttonCorner(), MakeColour(230, 230, 230));
+  SetCursorPos(0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return buttonCorner() == MakeColour(230, 230, 230); }));
 
   // The label's empty right end shows the form's white background.
   POINT labelEnd{195, 10};
@@ -326,6 +343,60 @@ TEST(DrawnControls, ColourButtonTurnsHotUnderTheMouseAndLabelIsTransparent) {
   UpdateWindow(form.Handle());
   PumpFor(50);
   EXPECT_EQ(ScreenPixel(labelEnd.x, labelEnd.y), MakeColour(30, 30, 30));
+}
+
+TEST(Pictures, PngDecodesToPremultipliedPixels) {
+  Image image;
+  ASSERT_TRUE(DecodePicture(kTinyPng, sizeof(kTinyPng), image));
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.height, 2);
+  // 0xAARRGGBB, colour multiplied by alpha.
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80643219u}));
+
+  const unsigned char notPicture[] = "GIF89a, or anything else";
+  struct Case {
+    const char* what;
+    const unsigned char* data;
+    size_t size;
+  };
+  const Case bad[] = {{"truncated", kTinyPng, 45},
+                      {"header only", kTinyPng, 8},
+                      {"not a picture", notPicture, sizeof(notPicture)},
+                      {"nothing", nullptr, 0}};
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.what);
+    Image out;
+    out.width = 7;
+    EXPECT_FALSE(DecodePicture(c.data, c.size, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out.width, 0);
+  }
+}
+
+TEST(DrawnControls, PictureBoxShowsItsPicture) {
+  ControlRow box{.kind = &PictureBoxKind, .name = "图片框1", .x = 0, .y = 0, .width = 40, .height = 40};
+  box.props.image = ImageData{kTinyPng, sizeof(kTinyPng)};
+  box.props.backColour = MakeColour(255, 255, 255);
+  box.props.stretch = true;
+  Form form(PlainSpec(500, 300, 60, 60), {box});
+  ASSERT_TRUE(form.Create());
+  auto* picture = form.FindAs<PictureBox>("图片框1");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->HasImage());
+  form.Show(SW_SHOWNOACTIVATE);
+  PumpFor(100);
+  POINT origin{0, 0};
+  ClientToScreen(picture->Handle(), &origin);
+  EXPECT_EQ(ScreenPixel(origin.x + 5, origin.y + 5), MakeColour(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(origin.x + 35, origin.y + 5), MakeColour(0, 255, 0));
+  EXPECT_EQ(ScreenPixel(origin.x + 5, origin.y + 35), MakeColour(0, 0, 255));
+  // A file that is no picture leaves the box empty, showing its colour.
+  const unsigned char junk[] = {1, 2, 3};
+  EXPECT_FALSE(picture->SetImage(junk, sizeof(junk)));
+  EXPECT_FALSE(picture->HasImage());
+  UpdateWindow(picture->Handle());
+  PumpFor(50);
+  EXPECT_EQ(ScreenPixel(origin.x + 5, origin.y + 5), MakeColour(255, 255, 255));
 }
 
 }  // namespace

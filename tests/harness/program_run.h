@@ -13,12 +13,12 @@
 namespace corvala::harness {
 
 struct StartOptions {
-  std::wstring exe;        // program to start (absolute path)
-  std::wstring name;       // file name inside the run folder; default: exe's own
-  std::wstring subfolder;  // where inside the run folder it goes (e.g. L"插件")
-  std::wstring arguments;  // command line after the program's path
+  std::wstring exe{};        // program to start (absolute path)
+  std::wstring name{};       // file name inside the run folder; default: exe's own
+  std::wstring subfolder{};  // where inside the run folder it goes (e.g. L"插件")
+  std::wstring arguments{};  // command line after the program's path
   // Further files to copy in first: source path, path relative to the run folder.
-  std::vector<std::pair<std::wstring, std::wstring>> files;
+  std::vector<std::pair<std::wstring, std::wstring>> files{};
 };
 
 class ProgramRun {

@@ -275,6 +275,13 @@ TEST_F(CascadeTest, HoverRulesApplyToTheHoveredElementAfterRestyle) {
   EXPECT_EQ(doc_->ElementById("a")->style->color, Color::Rgb(255, 0, 0));
 }
 
+TEST_F(CascadeTest, TextDecorationNoneUndoesTheLinkUnderlineButNotAnInheritedOne) {
+  const ComputedStyle& a = Style("<a id=a href=x>l</a><u><span id=s style='text-decoration:none'>t</span></u>",
+                                 "a { text-decoration: none }", "a");
+  EXPECT_FALSE(a.underline);
+  EXPECT_TRUE(doc_->ElementById("s")->style->underline);
+}
+
 TEST_F(CascadeTest, FloatsAndAbsoluteBoxesBecomeBlocks) {
   const ComputedStyle& s = Style("<span id=s>x</span>", "span { float: left }", "s");
   EXPECT_EQ(s.display, Display::Block);

@@ -1,0 +1,156 @@
+#pragma once
+// The node records of a JSON document: one record per node, in document
+// order, the tree implicit in the levels.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "framework/codepage.h"
+
+namespace corvala {
+
+// Node types. The same numbers index the images of the tool's tree view.
+enum JsonNodeType : int32_t {
+  kJsonUnquoted = 0,  // a literal that is neither number, boolean nor null
+  kJsonNumber = 1,
+  kJsonString = 2,
+  kJsonBoolean = 3,
+  kJsonObject = 4,
+  kJsonArray = 5,
+  kJsonNull = 6,
+};
+
+// Parent kinds of a record.
+constexpr uint8_t kParentNone = 0;
+constexpr uint8_t kParentObject = 4;
+constexpr uint8_t kParentArray = 5;
+
+// The parser's states, kept on a stack inside the document.
+enum ParserState : uint8_t {
+  kStateObjectBody = 1,
+  kStateArrayBody = 2,
+  kStateMemberName = 3,
+  kStateWaitColon = 4,
+  kStateBeforeValue = 5,
+  kStateStringValue = 6,
+  kStateOtherLiteral = 7,
+};
+
+// One node as a value of its own: what GetNode hands out and what a caller
+// appends to a record array.
+struct JsonNode {
+  Text name;   // "" for the root, the member name as written, or "[i]"
+  Text value;  // the value text (count text for containers)
+  int32_t level = 0;
+  int32_t type = kJsonUnquoted;
+  uint8_t parentKind = kParentNone;
+
+  bool operator==(const JsonNode&) const = default;
+};
+
+// An ordered, 1-based array of node records. Documents keep their nodes in
+// one, and callers exchange arrays with documents as wholes, so the records
+// are compact: a document of millions of nodes parsed from a text of tens of
+// megabytes has to fit in a few times the text's size. Texts live in an
+// arena owned by the array; the "[i]" names of array elements are kept as
+// their number. Storage grows in fixed chunks, never by copying what is
+// already there, so peak memory stays close to what the records need.
+//
+// Types are stored in 16 bits: values outside -32768..32767 are no node
+// types and are stored as 0.
+class JsonNodeArray {
+ public:
+  JsonNodeArray();
+  ~JsonNodeArray();
+  JsonNodeArray(const JsonNodeArray& other);
+  JsonNodeArray& operator=(const JsonNodeArray& other);
+  JsonNodeArray(JsonNodeArray&& other) noexcept;
+  JsonNodeArray& operator=(JsonNodeArray&& other) noexcept;
+  void Swap(JsonNodeArray& other) noexcept;
+
+  int32_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+
+  // Readers; i runs from 1 to Count().
+  JsonNode Get(int32_t i) const;
+  Text Name(int32_t i) const;
+  void AppendNameTo(int32_t i, Text& out) const;
+  bool NameEquals(int32_t i, std::string_view name) const;
+  std::string_view Value(int32_t i) const;
+  int32_t Level(int32_t i) const { return At(i).level; }
+  int32_t Type(int32_t i) const { return At(i).type; }
+  uint8_t ParentKind(int32_t i) const { return At(i).parentKind; }
+
+  // Writers.
+  void Set(int32_t i, const JsonNode& node);
+  void SetName(int32_t i, std::string_view name);
+  void SetElementName(int32_t i, int32_t position);  // "[position]"
+  void SetValue(int32_t i, std::string_view value);
+  void SetLevel(int32_t i, int32_t level) { At(i).level = level; }
+  void SetType(int32_t i, int32_t type) { At(i).type = StoredType(type); }
+  void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
+
+  void Append(const JsonNode& node);
+  // Appends a record with empty texts and returns its index.
+  int32_t AppendEmpty();
+  void Clear();
+
+  // Structural moves; records move whole, their texts stay where they are.
+  // InsertEmpty makes `count` empty records the nodes at..at+count-1.
+  void InsertEmpty(int32_t at, int32_t count);
+  void Erase(int32_t from, int32_t count);
+  // Rotates the records first..last-1 so that record middle becomes first.
+  void Rotate(int32_t first, int32_t middle, int32_t last);
+  // Record i takes a copy of other's record j (texts duplicated).
+  void CopyRecordFrom(int32_t i, const JsonNodeArray& other, int32_t j);
+  // Record i and other's record j change places.
+  void ExchangeRecord(int32_t i, JsonNodeArray& other, int32_t j);
+
+  // Bytes the array holds for texts and records (for the benchmark).
+  size_t MemoryBytes() const;
+
+ private:
+  struct Record {
+    uint32_t nameOffset;
+    uint32_t nameLength;  // kElementName: the name is "[nameOffset]"
+    uint32_t valueOffset;
+    uint32_t valueLength;
+    int32_t level;
+    int16_t type;
+    uint8_t parentKind;
+    uint8_t spare;
+  };
+  static_assert(sizeof(Record) == 24);
+  static constexpr uint32_t kElementName = 0xFFFFFFFFu;
+  static constexpr int kChunkBits = 13;
+  static constexpr int32_t kChunkSize = 1 << kChunkBits;
+
+  class Arena;
+
+  static int16_t StoredType(int32_t type) {
+    return (type >= -32768 && type <= 32767) ? static_cast<int16_t>(type) : int16_t{0};
+  }
+  Record& At(int32_t i) {
+    int32_t k = i - 1;
+    return chunks_[static_cast<size_t>(k >> kChunkBits)][k & (kChunkSize - 1)];
+  }
+  const Record& At(int32_t i) const {
+    int32_t k = i - 1;
+    return chunks_[static_cast<size_t>(k >> kChunkBits)][k & (kChunkSize - 1)];
+  }
+  Record& Grow();
+  std::string_view TextOf(uint32_t offset, uint32_t length) const;
+  void StoreText(uint32_t& offset, uint32_t& length, std::string_view text);
+  void DropTexts(const Record& r);
+  void CompactIfWasteful();
+
+  std::vector<std::unique_ptr<Record[]>> chunks_;
+  int32_t firstChunkCapacity_ = 0;  // the first chunk grows until kChunkSize
+  int32_t count_ = 0;
+  std::unique_ptr<Arena> arena_;
+  size_t garbage_ = 0;  // arena bytes no record refers to any more
+
+};
+
+}  // namespace corvala

@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <new>
+
+#include "json_tool/json_node.h"
+
+namespace corvala {
+
+// Append-only store of the array's texts. A text is addressed by a 32-bit
+// offset into a space of 1 MiB slots; each block of storage starts on a
+// slot of its own, so finding a text takes one table look-up and blocks
+// never move once written (views stay valid while texts are added).
+class JsonNodeArray::Arena {
+ public:
+  uint32_t Add(std::string_view text) {
+    size_t n = text.size();
+    if (n == 0) return 0;
+    if (n > kLargeText) {
+      uint32_t base = 0;
+      char* block = NewBlock(n, base);
+      std::memcpy(block, text.data(), n);
+      used_ += n;
+      return base;
+    }
+    if (n > left_) {
+      size_t size = nextBlockSize_;
+      while (size < n) size *= 2;
+      nextBlockSize_ = std::min(size * 2, kMaxBlock);
+      cursor_ = NewBlock(size, cursorOffset_);
+      left_ = size;
+    }
+    std::memcpy(cursor_, text.data(), n);
+    uint32_t offset = cursorOffset_;
+    cursor_ += n;
+    cursorOffset_ += static_cast<uint32_t>(n);
+    left_ -= n;
+    used_ += n;
+    return offset;
+  }
+
+  std::string_view View(uint32_t offset, uint32_t length) const {
+    const Slot& s = slots_[offset >> kSlotBits];
+    return {s.data + (offset - s.base), length};
+  }
+
+  size_t Used() const { return used_; }
+  size_t Allocated() const { return allocated_; }
+
+ private:
+  static constexpr int kSlotBits = 20;
+  static constexpr uint64_t kSlotSize = uint64_t{1} << kSlotBits;
+  static constexpr size_t kLargeText = 64 * 1024;
+  static constexpr size_t kMaxBlock = size_t{1} << kSlotBits;
+  struct Slot {
+    const char* data;
+    uint32_t base;
+  };
+
+  char* NewBlock(size_t size, uint32_t& base) {
+    uint64_t slots = std::max<uint64_t>(1, (size + kSlotSize - 1) / kSlotSize);
+    // Offsets are 32 bits: texts beyond 4 GiB in one array are not kept.
+    if (space_ + slots * kSlotSize > (uint64_t{1} << 32)) throw std::bad_alloc();
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    char* data = blocks_.back().get();
+    base = static_cast<uint32_t>(space_);
+    for (uint64_t k = 0; k < slots; ++k) slots_.push_back({data, base});
+    space_ += slots * kSlotSize;
+    allocated_ += size;
+    return data;
+  }
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<Slot> slots_;
+  char* cursor_ = nullptr;
+  size_t left_ = 0;
+  uint32_t cursorOffset_ = 0;
+  uint64_t space_ = 0;
+  size_t nextBlockSize_ = 512;
+  size_t used_ = 0;
+  size_t allocated_ = 0;
+};
+
+namespace {
+
+// "[i]" with i in canonical decimal: such names are kept as their number.
+bool ParseElementName(std::string_view name, uint32_t& position) {
+  if (name.size() < 3 || name.front() != '[' || name.back() != ']') return false;
+  std::string_view digits = name.substr(1, name.size() - 2);
+  if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return false;
+  uint64_t v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > 0x7FFFFFFFu) return false;
+  position = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Formats "[position]" into buf and returns its length.
+size_t FormatElementName(uint32_t position, char (&buf)[16]) {
+  buf[0] = '[';
+  auto r = std::to_chars(buf + 1, buf + 15, position);
+  *r.ptr = ']';
+  return static_cast<size_t>(r.ptr + 1 - buf);
+}
+
+}  // namespace
+
+JsonNodeArray::JsonNodeArray() : arena_(std::make_unique<Arena>()) {}
+JsonNodeArray::~JsonNodeArray() = default;
+
+JsonNodeArray::JsonNodeArray(const JsonNodeArray& other) : JsonNodeArray() {
+  for (int32_t i = 1; i <= other.count_; ++i) {
+    int32_t k = AppendEmpty();
+    CopyRecordFrom(k, other, i);
+  }
+}
+
+JsonNodeArray& JsonNodeArray::operator=(const JsonNodeArray& other) {
+  if (this != &other) {
+    JsonNodeArray copy(other);
+    Swap(copy);
+  }
+  return *this;
+}
+
+JsonNodeArray::JsonNodeArray(JsonNodeArray&& other) noexcept : JsonNodeArray() { Swap(other); }
+
+JsonNodeArray& JsonNodeArray::operator=(JsonNodeArray&& other) noexcept {
+  Swap(other);
+  return *this;
+}
+
+void JsonNodeArray::Swap(JsonNodeArray& other) noexcept {
+  chunks_.swap(other.chunks_);
+  std::swap(firstChunkCapacity_, other.firstChunkCapacity_);
+  std::swap(count_, other.count_);
+  arena_.swap(other.arena_);
+  std::swap(garbage_, other.garbage_);
+}
+
+std::string_view JsonNodeArray::TextOf(uint32_t offset, uint32_t length) const {
+  if (length == 0) return {};
+  return arena_->View(offset, length);
+}
+
+void JsonNodeArray::StoreText(uint32_t& offset, uint32_t& length, std::string_view text) {
+  offset = arena_->Add(text);
+  length = static_cast<uint32_t>(text.size());
+}
+
+void JsonNodeArray::DropTexts(const Record& r) {
+  if (r.nameLength != kElementName) garbage_ += r.nameLength;
+  garbage_ += r.valueLength;
+}
+
+void JsonNodeArray::CompactIfWasteful() {
+  if (garbage_ < 256 * 1024 || garbage_ * 2 < arena_->Used()) return;
+  auto fresh = std::make_unique<Arena>();
+  for (int32_t i = 1; i <= count_; ++i) {
+    Record& r = At(i);
+    if (r.nameLength != kElementName && r.nameLength != 0)
+      r.nameOffset = fresh->Add(TextOf(r.nameOffset, r.nameLength));
+    if (r.valueLength != 0) r.valueOffset = fresh->Add(TextOf(r.valueOffset, r.valueLength));
+  }
+  arena_.swap(fresh);
+  garbage_ = 0;
+}
+
+JsonNode JsonNodeArray::Get(int32_t i) const {
+  const Record& r = At(i);
+  JsonNode node;
+  node.name = Name(i);
+  node.value = Text(TextOf(r.valueOffset, r.valueLength));
+  node.level = r.level;
+  node.type = r.type;
+  node.parentKind = r.parentKind;
+  return node;
+}
+
+Text JsonNodeArray::Name(int32_t i) const {
+  Text name;
+  AppendNameTo(i, name);
+  return name;
+}
+
+void JsonNodeArray::AppendNameTo(int32_t i, Text& out) const {
+  const Record& r = At(i);
+  if (r.nameLength == kElementName) {
+    char buf[16];
+    out.append(buf, FormatElementName(r.nameOffset, buf));
+  } else {
+    out.append(TextOf(r.nameOffset, r.nameLength));
+  }
+}
+
+bool JsonNodeArray::NameEquals(int32_t i, std::string_view name) const {
+  const Record& r = At(i);
+  if (r.nameLength == kElementName) {
+    char buf[16];
+    return std::string_view(buf, FormatElementName(r.nameOffset, buf)) == name;
+  }
+  return TextOf(r.nameOffset, r.nameLength) == name;
+}
+
+std::string_view JsonNodeArray::Value(int32_t i) const {
+  const Record& r = At(i);
+  return TextOf(r.valueOffset, r.valueLength);
+}
+
+void JsonNodeArray::Set(int32_t i, const JsonNode& node) {
+  SetName(i, node.name);
+  SetValue(i, node.value);
+  Record& r = At(i);
+  r.level = node.level;
+  r.type = StoredType(node.type);
+  r.parentKind = node.parentKind;
+}
+
+void JsonNodeArray::SetName(int32_t i, std::string_view name) {
+  Record& r = At(i);
+  if (r.nameLength != kElementName) garbage_ += r.nameLength;
+  uint32_t position = 0;
+  if (ParseElementName(name, position)) {
+    r.nameLength = kElementName;
+    r.nameOffset = position;
+  } else {
+    StoreText(r.nameOffset, r.nameLength, name);
+  }
+  CompactIfWasteful();
+}
+
+void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
+  if (position < 0) {
+    Text name = "[";
+    name += std::to_string(position);
+    name += ']';
+    SetName(i, name);
+    return;
+  }
+  Record& r = At(i);
+  if (r.nameLength != kElementName) garbage_ += r.nameLength;
+  r.nameLength = kElementName;
+  r.nameOffset = static_cast<uint32_t>(position);
+}
+
+void JsonNodeArray::SetValue(int32_t i, std::string_view value) {
+  Record& r = At(i);
+  garbage_ += r.valueLength;
+  StoreText(r.valueOffset, r.valueLength, value);
+  CompactIfWasteful();
+}
+
+JsonNodeArray::Record& JsonNodeArray::Grow() {
+  if (chunks_.empty()) {
+    firstChunkCapacity_ = 16;
+    chunks_.push_back(std::make_unique<Record[]>(static_cast<size_t>(firstChunkCapacity_)));
+  } else if (chunks_.size() == 1 && count_ == firstChunkCapacity_ && firstChunkCapacity_ < kChunkSize) {
+    // The first chunk grows like a vector, so small arrays stay small.
+    int32_t capacity = firstChunkCapacity_ * 2;
+    auto bigger = std::make_unique_for_overwrite<Record[]>(static_cast<size_t>(capacity));
+    std::memcpy(bigger.get(), chunks_[0].get(), sizeof(Record) * static_cast<size_t>(count_));
+    chunks_[0] = std::move(bigger);
+    firstChunkCapacity_ = capacity;
+  } else if (count_ == static_cast<int32_t>(chunks_.size()) * kChunkSize) {
+    chunks_.push_back(std::make_unique_for_overwrite<Record[]>(kChunkSize));
+  }
+  ++count_;
+  return At(count_);
+}
+
+int32_t JsonNodeArray::AppendEmpty() {
+  Record& r = Grow();
+  r = Record{0, 0, 0, 0, 0, 0, 0, 0};
+  return count_;
+}
+
+void JsonNodeArray::Append(const JsonNode& node) { Set(AppendEmpty(), node); }
+
+void JsonNodeArray::Clear() {
+  JsonNodeArray empty;
+  Swap(empty);
+}
+
+void JsonNodeArray::InsertEmpty(int32_t at, int32_t count) {
+  if (count <= 0) return;
+  int32_t old = count_;
+  for (int32_t k = 0; k < count; ++k) Grow();
+  for (int32_t i = old; i >= at; --i) At(i + count) = At(i);
+  for (int32_t i = at; i < at + count; ++i) At(i) = Record{0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+void JsonNodeArray::Erase(int32_t from, int32_t count) {
+  if (count <= 0) return;
+  for (int32_t i = from; i < from + count; ++i) DropTexts(At(i));
+  for (int32_t i = from + count; i <= count_; ++i) At(i - count) = At(i);
+  count_ -= count;
+  // Chunks wholly past the end go back; the first one stays.
+  size_t needed = count_ == 0 ? 1 : static_cast<size_t>((count_ - 1) >> kChunkBits) + 1;
+  if (chunks_.size() > needed) chunks_.resize(needed);
+  CompactIfWasteful();
+}
+
+void JsonNodeArray::Rotate(int32_t first, int32_t middle, int32_t last) {
+  if (first >= middle || middle >= last) return;
+  std::vector<Record> span;
+  span.reserve(static_cast<size_t>(last - first));
+  for (int32_t i = first; i < last; ++i) span.push_back(At(i));
+  std::rotate(span.begin(), span.begin() + (middle - first), span.end());
+  for (int32_t i = first; i < last; ++i) At(i) = span[static_cast<size_t>(i - first)];
+}
+
+void JsonNodeArray::CopyRecordFrom(int32_t i, const JsonNodeArray& other, int32_t j) {
+  Record source = other.At(j);
+  Record& r = At(i);
+  DropTexts(r);
+  r = source;
+  if (source.nameLength != kElementName && source.nameLength != 0)
+    StoreText(r.nameOffset, r.nameLength, other.TextOf(source.nameOffset, source.nameLength));
+  if (source.valueLength != 0)
+    StoreText(r.valueOffset, r.valueLength, other.TextOf(source.valueOffset, source.valueLength));
+  CompactIfWasteful();
+}
+
+void JsonNodeArray::ExchangeRecord(int32_t i, JsonNodeArray& other, int32_t j) {
+  if (&other == this) {
+    std::swap(At(i), At(j));
+    return;
+  }
+  // Each array keeps its texts in its own arena, so across arrays the
+  // texts are carried over.
+  JsonNode mine = Get(i);
+  Set(i, other.Get(j));
+  other.Set(j, mine);
+}
+
+size_t JsonNodeArray::MemoryBytes() const {
+  size_t records = chunks_.empty() ? 0
+                   : chunks_.size() == 1
+                       ? static_cast<size_t>(firstChunkCapacity_)
+                       : chunks_.size() * static_cast<size_t>(kChunkSize);
+  return records * sizeof(Record) + arena_->Allocated();
+}
+
+}  // namespace corvala

@@ -1,0 +1,638 @@
+// The incremental parser: a stack of states inside the document, driven one
+// byte at a time. Runs of bytes that no state looks at one by one (the
+// inside of strings, names and literals, blanks between tokens) are taken in
+// one step, which is what makes large texts fast; the handlers see exactly
+// the bytes that change state.
+#include <array>
+#include <charconv>
+
+#include "json_tool/gbk_bytes.h"
+#include "json_tool/json_document.h"
+#include "json_tool/json_parser_messages.h"
+
+namespace corvala {
+
+namespace {
+
+constexpr bool IsBlank(uint8_t b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
+
+using ByteTable = std::array<bool, 256>;
+
+constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads) {
+  ByteTable t{};
+  for (char c : stops) t[static_cast<uint8_t>(c)] = true;
+  if (gbkLeads)
+    for (int b = 0x81; b <= 0xFE; ++b) t[static_cast<size_t>(b)] = true;
+  return t;
+}
+
+// Bytes that end a run inside a string value: the quote, the backslash
+// (it changes the escape flag), the three control bytes, and GBK lead bytes
+// (their trail byte is taken with them).
+constexpr ByteTable kStringStops = MakeTable("\"\\\t\n\r", true);
+constexpr ByteTable kQuotedNameStops = MakeTable("\"\t\n\r", false);
+constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
+constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
+
+Text CountText(bool object, int32_t n) {
+  char buf[24];
+  char* p = buf;
+  *p++ = object ? '{' : '[';
+  *p++ = ' ';
+  p = std::to_chars(p, buf + 20, n).ptr;
+  *p++ = ' ';
+  *p++ = object ? '}' : ']';
+  return Text(buf, static_cast<size_t>(p - buf));
+}
+
+}  // namespace
+
+bool IsJsonNumber(std::string_view s) {
+  size_t i = 0, n = s.size();
+  auto digit = [&](size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+  if (i < n && s[i] == '-') ++i;
+  if (!digit(i)) return false;
+  if (s[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i;
+  }
+  if (i < n && s[i] == '.') {
+    ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digit(i)) return false;
+    while (digit(i)) ++i;
+  }
+  return i == n;
+}
+
+// ---- entry points -------------------------------------------------------
+
+int32_t JsonDocument::ParseText(std::string_view text, bool strict, bool naming) {
+  return ParseBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, strict, naming);
+}
+
+int32_t JsonDocument::ParseBytes(std::span<const uint8_t> bytes, bool strict, bool naming) {
+  ResetDocument();
+  strict_ = strict;
+  加入json字节集(bytes, std::nullopt, naming);
+  CloseOpenStructures();
+  return errorCode_;
+}
+
+int32_t JsonDocument::AddJsonText(std::string_view text, std::optional<bool> strict, bool naming) {
+  if (strict) strict_ = *strict;
+  return 加入json字节集({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, std::nullopt,
+                    naming);
+}
+
+int32_t JsonDocument::加入json字节集(std::span<const uint8_t> bytes, std::optional<bool> strict,
+                                 bool naming) {
+  if (nodes_.Empty()) naming_ = naming;
+  if (strict) strict_ = *strict;
+  return Feed(bytes.data(), bytes.data() + bytes.size());
+}
+
+bool JsonDocument::IsComplete() const {
+  if (nodes_.Empty()) return false;
+  if (states_.empty()) return true;
+  return naming_ && states_.size() == 1 && nodes_.ParentKind(1) == kParentObject;
+}
+
+bool JsonDocument::CloseOpenStructures() {
+  if (nodes_.Empty()) return false;
+  bool savedStrict = strict_;
+  strict_ = false;
+  bool implicit = naming_ && nodes_.ParentKind(1) == kParentObject;
+  size_t n = states_.size();
+  size_t steps = implicit ? (n == 0 ? 0 : n - 1) : n;
+  size_t keep = implicit ? 1 : 0;
+  for (size_t k = 0; k < steps && states_.size() > keep; ++k) {
+    switch (states_.back()) {
+      case kStateObjectBody: 大括号('}'); break;
+      case kStateArrayBody: 方括号(']'); break;
+      case kStateMemberName:
+        if (escape_) 对象名_获取('\\');
+        对象名_获取('"');
+        break;
+      case kStateWaitColon: 对象值_等待冒号(':'); break;
+      case kStateBeforeValue: 对象值_准备获取('\r'); break;
+      case kStateStringValue:
+        if (escape_) 对象值_获取文本('\\');
+        对象值_获取文本('"');
+        break;
+      case kStateOtherLiteral: 对象值_获取其他('\r'); break;
+      default: states_.pop_back(); break;
+    }
+  }
+  strict_ = savedStrict;
+  return steps > 0;
+}
+
+// ---- the byte loop ----------------------------------------------------------
+
+int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
+  while (p < end) {
+    if (errorPosition_ != 0) {
+      CloseOpenStructures();
+      return errorCode_;
+    }
+    if (!states_.empty()) {
+      const uint8_t* q = p;
+      switch (states_.back()) {
+        case kStateStringValue:
+          if (!trailPending_) q = ScanString(p, end);
+          break;
+        case kStateOtherLiteral: q = ScanLiteral(p, end); break;
+        case kStateMemberName: q = ScanName(p, end); break;
+        default: q = SkipBlanks(p, end); break;
+      }
+      if (q != p) {
+        p = q;
+        continue;
+      }
+    }
+    uint8_t b = *p++;
+    CountByte(b);
+    if (!states_.empty()) {
+      Dispatch(b);
+    } else if (nodes_.Empty()) {
+      StartText(b);
+      if (errorCode_ == 2) return 2;
+    } else if (!IsBlank(b)) {
+      SetError(1, JsonParserMessage(1));
+      return 1;
+    }
+  }
+  if (errorCode_ != 0) CloseOpenStructures();
+  return errorCode_;
+}
+
+void JsonDocument::CountByte(uint8_t b) {
+  ++position_;
+  if (b == '\n') {
+    ++line_;
+    column_ = 0;
+  } else if (b != '\r') {
+    ++column_;
+  }
+}
+
+const uint8_t* JsonDocument::SkipBlanks(const uint8_t* p, const uint8_t* end) {
+  while (p < end && IsBlank(*p)) CountByte(*p++);
+  return p;
+}
+
+const uint8_t* JsonDocument::ScanName(const uint8_t* p, const uint8_t* end) {
+  const ByteTable& stops = unquotedName_ ? kUnquotedNameStops : kQuotedNameStops;
+  const uint8_t* q = p;
+  while (q < end && !stops[*q]) ++q;
+  size_t n = static_cast<size_t>(q - p);
+  if (n != 0) {
+    token_.append(reinterpret_cast<const char*>(p), n);
+    position_ += static_cast<int32_t>(n);
+    column_ += static_cast<int32_t>(n);
+  }
+  return q;
+}
+
+const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* q = p;
+  while (q < end && !kLiteralStops[*q]) ++q;
+  size_t n = static_cast<size_t>(q - p);
+  if (n != 0) {
+    token_.append(reinterpret_cast<const char*>(p), n);
+    position_ += static_cast<int32_t>(n);
+    column_ += static_cast<int32_t>(n);
+  }
+  return q;
+}
+
+// Takes what the string handler would append byte by byte: plain bytes,
+// escaped bytes (an escaped quote included), backslashes and whole GBK
+// characters. Stops before an ending quote and before TAB, LF and CR, which
+// the handler judges.
+const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* q = p;
+  bool escape = escape_;
+  bool pending = false;
+  while (q < end) {
+    while (q < end && !kStringStops[*q]) {
+      escape = false;
+      ++q;
+    }
+    if (q == end) break;
+    uint8_t c = *q;
+    if (c == '"') {
+      if (!escape) break;
+      escape = false;
+      ++q;
+    } else if (c == '\\') {
+      escape = !escape;
+      ++q;
+    } else if (IsGbkLead(c)) {
+      escape = false;
+      if (q + 1 == end) {
+        pending = true;
+        ++q;
+        break;
+      }
+      q += IsGbkTrail(q[1]) ? 2 : 1;
+    } else {
+      break;  // TAB, LF, CR
+    }
+  }
+  size_t n = static_cast<size_t>(q - p);
+  if (n != 0) {
+    token_.append(reinterpret_cast<const char*>(p), n);
+    position_ += static_cast<int32_t>(n);
+    column_ += static_cast<int32_t>(n);
+    escape_ = escape;
+    trailPending_ = pending;
+  }
+  return q;
+}
+
+void JsonDocument::StartText(uint8_t b) {
+  if (b == '{' || b == '[') {
+    commaState_ = 0;
+    nodes_.Clear();
+    int32_t k = nodes_.AppendEmpty();
+    nodes_.SetLevel(k, 1);
+    nodes_.SetType(k, b == '{' ? kJsonObject : kJsonArray);
+    集_节点索引组.assign(1, 1);
+    depth_ = 2;
+    states_.push_back(b == '{' ? kStateObjectBody : kStateArrayBody);
+  } else if (b == '"' && naming_) {
+    // The outermost object of naming mode has no node of its own.
+    commaState_ = 0;
+    states_.push_back(kStateObjectBody);
+    depth_ = 1;
+    unquotedName_ = false;
+    OpenNode(kStateMemberName);
+  } else if (strict_ && !IsBlank(b)) {
+    SetError(2, JsonParserMessage(2));
+  }
+}
+
+void JsonDocument::Dispatch(uint8_t b) {
+  switch (states_.back()) {
+    case kStateObjectBody: 大括号(b); break;
+    case kStateArrayBody: 方括号(b); break;
+    case kStateMemberName: 对象名_获取(b); break;
+    case kStateWaitColon: 对象值_等待冒号(b); break;
+    case kStateBeforeValue: 对象值_准备获取(b); break;
+    case kStateStringValue: 对象值_获取文本(b); break;
+    case kStateOtherLiteral: 对象值_获取其他(b); break;
+    default: break;
+  }
+}
+
+// ---- shared steps -------------------------------------------------------------
+
+void JsonDocument::SetError(int32_t code, Text message) {
+  if (errorCode_ != 0) return;  // the first error stands
+  errorCode_ = code;
+  errorMessage_ = message.empty() ? JsonParserMessage(code) : std::move(message);
+  errorPosition_ = position_;
+}
+
+void JsonDocument::PopState() {
+  states_.pop_back();
+  if (!集_节点索引组.empty()) 集_节点索引组.pop_back();
+}
+
+// The record that a handler of states 3 to 7 writes into: the node of the
+// current state. When the node array was exchanged away while states were
+// open, that node is gone and nothing may be written (error 82).
+int32_t JsonDocument::MemberIndex(const char* handler) {
+  if (!集_节点索引组.empty()) {
+    int32_t i = 集_节点索引组.back();
+    if (i >= 1 && i <= nodes_.Count()) return i;
+  }
+  SetError(82, JsonParserMessage(82, {}, 0, 0, handler));
+  return 0;
+}
+
+void JsonDocument::CloseContainer(bool object) {
+  int32_t i = 取当前节点索引();
+  if (i == 0) return;
+  std::vector<int32_t>& counters = object ? objectCounters_ : arrayCounters_;
+  int32_t n = 0;
+  if (depth_ >= 0 && static_cast<size_t>(depth_) < counters.size()) {
+    n = counters[static_cast<size_t>(depth_)];
+    counters[static_cast<size_t>(depth_)] = 0;
+  }
+  nodes_.SetValue(i, CountText(object, n));
+  --depth_;
+  PopState();
+  commaState_ = 1;
+}
+
+void JsonDocument::EndString() {
+  int32_t m = MemberIndex("对象值_获取文本");
+  if (m == 0) return;
+  nodes_.SetValue(m, token_);
+  PopState();
+  commaState_ = 1;
+}
+
+// ---- state handlers -------------------------------------------------------------
+
+void JsonDocument::大括号(uint8_t b) {
+  switch (b) {
+    case '"':
+      if (strict_ && commaState_ == 1) {
+        SetError(11, {});
+        return;
+      }
+      unquotedName_ = false;
+      OpenNode(kStateMemberName);
+      return;
+    case ']':
+      if (strict_) {
+        SetError(12, {});
+        return;
+      }
+      [[fallthrough]];
+    case '}':
+      if (commaState_ == 2) {
+        if (strict_) {
+          SetError(15, {});
+          return;
+        }
+        // A trailing comma: one more member, nameless and empty.
+        OpenNode(kStateMemberName);
+        unquotedName_ = true;
+        对象名_获取(',');
+        if (states_.empty() || states_.back() != kStateObjectBody) return;
+      }
+      CloseContainer(true);
+      return;
+    case ',':
+      if (commaState_ == 1) {
+        commaState_ = 2;
+        return;
+      }
+      if (strict_) {
+        SetError(13, {});
+        return;
+      }
+      OpenNode(kStateMemberName);
+      unquotedName_ = false;
+      对象名_获取(',');
+      return;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+      return;
+    default:
+      if (strict_) {
+        SetError(14, {});
+        return;
+      }
+      OpenNode(kStateMemberName);
+      unquotedName_ = true;
+      对象名_获取(b);
+      return;
+  }
+}
+
+void JsonDocument::对象名_获取(uint8_t b) {
+  if (unquotedName_ && (b == ',' || b == '}' || b == ']')) {
+    int32_t m = MemberIndex("对象名_获取");
+    if (m == 0) return;
+    nodes_.SetName(m, token_);
+    states_.back() = kStateBeforeValue;
+    对象值_准备获取(b == ']' ? '}' : b);
+    return;
+  }
+  if (strict_ && (b == '\t' || b == '\n' || b == '\r')) {
+    SetError(21, {});
+    return;
+  }
+  if (b == '"' || b == '\n' || b == '\r' || (b == ':' && unquotedName_)) {
+    int32_t m = MemberIndex("对象名_获取");
+    if (m == 0) return;
+    nodes_.SetName(m, token_);
+    states_.back() = kStateWaitColon;
+    return;
+  }
+  if (b == '\t') {
+    token_ += "\\t";
+    return;
+  }
+  token_ += static_cast<char>(b);
+}
+
+void JsonDocument::对象值_等待冒号(uint8_t b) {
+  if (b == ':') {
+    states_.back() = kStateBeforeValue;
+    return;
+  }
+  if (IsBlank(b)) return;
+  if (strict_) {
+    SetError(31, {});
+    return;
+  }
+  states_.back() = kStateBeforeValue;
+  对象值_准备获取(b);
+}
+
+void JsonDocument::方括号(uint8_t b) {
+  switch (b) {
+    case '{':
+      commaState_ = 0;
+      OpenNode(kStateObjectBody);
+      return;
+    case '}':
+      if (strict_) {
+        SetError(41, {});
+        return;
+      }
+      [[fallthrough]];
+    case ']':
+      if (commaState_ == 2) {
+        if (strict_) {
+          SetError(44, {});
+          return;
+        }
+        // A trailing comma: one more element, empty.
+        OpenNode(kStateBeforeValue);
+        对象值_准备获取(']');
+        if (states_.empty() || states_.back() != kStateArrayBody) return;
+      }
+      CloseContainer(false);
+      return;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+      return;
+    case ',':
+      if (commaState_ == 1) {
+        commaState_ = 2;
+        return;
+      }
+      if (strict_) {
+        SetError(43, {});
+        return;
+      }
+      OpenNode(kStateBeforeValue);
+      对象值_准备获取(',');
+      return;
+    default:
+      if (strict_ && commaState_ == 1) {
+        SetError(42, {});
+        return;
+      }
+      OpenNode(kStateBeforeValue);
+      对象值_准备获取(b);
+      return;
+  }
+}
+
+void JsonDocument::对象值_准备获取(uint8_t b) {
+  switch (b) {
+    case '[':
+    case '{': {
+      int32_t m = MemberIndex("对象值_准备获取");
+      if (m == 0) return;
+      commaState_ = 0;
+      token_.clear();
+      nodes_.SetType(m, b == '[' ? kJsonArray : kJsonObject);
+      states_.back() = b == '[' ? kStateArrayBody : kStateObjectBody;
+      ++depth_;
+      return;
+    }
+    case ',':
+    case ']':
+    case '}': {
+      if (strict_ && commaState_ == 2) {
+        char found = static_cast<char>(b);
+        SetError(51, JsonParserMessage(51, std::string_view(&found, 1)));
+        return;
+      }
+      int32_t m = MemberIndex("对象值_准备获取");
+      if (m == 0) return;
+      nodes_.SetType(m, kJsonNull);
+      nodes_.SetValue(m, {});
+      PopState();
+      if (b == '}') {
+        // The member has ended: the object body must not take the comma
+        // that came before it for a trailing one.
+        commaState_ = 1;
+        大括号('}');
+      }
+      commaState_ = b == ',' ? 2 : 1;
+      return;
+    }
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+      return;
+    case '"': {
+      int32_t m = MemberIndex("对象值_准备获取");
+      if (m == 0) return;
+      commaState_ = 0;
+      token_.clear();
+      nodes_.SetType(m, kJsonString);
+      states_.back() = kStateStringValue;
+      return;
+    }
+    default:
+      commaState_ = 0;
+      token_.clear();
+      token_ += static_cast<char>(b);
+      states_.back() = kStateOtherLiteral;
+      return;
+  }
+}
+
+void JsonDocument::对象值_获取其他(uint8_t b) {
+  if (b == ' ' || b == '\t') return;
+  if (!(b == '\n' || b == '\r' || b == ',' || b == ']' || b == '}')) {
+    token_ += static_cast<char>(b);
+    return;
+  }
+  int32_t m = MemberIndex("对象值_获取其他");
+  if (m == 0) return;
+  int32_t type = kJsonNumber;
+  if (!IsJsonNumber(token_)) {
+    if (!strict_) LowerAsciiGbk(token_);
+    if (token_ == "true" || token_ == "false") {
+      type = kJsonBoolean;
+    } else if (token_ == "null") {
+      type = kJsonNull;
+    } else if (strict_) {
+      nodes_.SetType(m, kJsonUnquoted);
+      SetError(61, JsonParserMessage(61, token_));
+      return;
+    } else {
+      type = kJsonUnquoted;
+    }
+  }
+  nodes_.SetType(m, type);
+  nodes_.SetValue(m, token_);
+  if ((b == ']' || b == '}') && states_.size() >= 2) {
+    bool inObject = states_[states_.size() - 2] == kStateObjectBody;
+    uint8_t expected = inObject ? '}' : ']';
+    if (b != expected) {
+      if (strict_) {
+        SetError(62, JsonParserMessage(62, inObject ? "对象" : "数组", static_cast<char>(b),
+                                       static_cast<char>(expected)));
+        return;
+      }
+      b = expected;
+    }
+  }
+  PopState();
+  if (b == '}') {
+    大括号(b);
+  } else if (b == ']') {
+    方括号(b);
+  }
+  commaState_ = b == ',' ? 2 : 1;
+}
+
+void JsonDocument::对象值_获取文本(uint8_t b) {
+  if (trailPending_) {
+    trailPending_ = false;
+    if (IsGbkTrail(b)) {
+      token_ += static_cast<char>(b);
+      return;
+    }
+  }
+  if (b == '"' && !escape_) {
+    EndString();
+    return;
+  }
+  if (b == '\t' || b == '\n' || b == '\r') {
+    if (strict_) {
+      SetError(71, {});
+      return;
+    }
+    if (b == '\t') {
+      token_ += "\\t";
+      return;
+    }
+    EndString();
+    return;
+  }
+  token_ += static_cast<char>(b);
+  if (b == '\\') {
+    escape_ = !escape_;
+  } else {
+    escape_ = false;
+    if (IsGbkLead(b)) trailPending_ = true;
+  }
+}
+
+}  // namespace corvala

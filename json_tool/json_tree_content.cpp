@@ -1,0 +1,69 @@
+#include "json_tool/json_tree_content.h"
+
+#include "framework/tree_content/tree_content.h"
+#include "json_tool/json_formatter.h"
+
+namespace corvala {
+
+namespace {
+
+bool HasItem(int32_t type) {
+  return type == kJsonNumber || type == kJsonString || type == kJsonObject || type == kJsonArray;
+}
+
+}  // namespace
+
+Bytes BuildJsonTreeContent(const JsonNodeArray& nodes) {
+  Bytes content;
+  Text caption;
+  Text unescaped;
+  for (int32_t i = 1; i <= nodes.Count(); ++i) {
+    int32_t type = nodes.Type(i);
+    if (!HasItem(type)) continue;
+    int32_t level = nodes.Level(i);
+    caption.clear();
+    nodes.AppendNameTo(i, caption);
+    int32_t itemData = 0;
+    uint32_t flags = 0;
+    switch (type) {
+      case kJsonString:
+        UnescapeJsonString(nodes.Value(i), unescaped);
+        caption += ":  ";
+        caption += unescaped;
+        itemData = 1;
+        break;
+      case kJsonNumber:
+        caption += ":  ";
+        caption += nodes.Value(i);
+        itemData = 1;
+        break;
+      case kJsonArray:
+        caption += "[Array] ";
+        break;
+      default:  // object
+        if (level <= 1) {
+          caption += "[Object]";
+          flags = kTreeItemBold | kTreeItemExpanded;
+        } else {
+          caption += " Object";
+          flags = kTreeItemBold;
+        }
+        itemData = 2;
+        break;
+    }
+    AppendTreeContentRecord(content, caption, type, type, itemData, flags, level);
+  }
+  return content;
+}
+
+int32_t JsonTreeItemNode(const JsonNodeArray& nodes, int32_t item) {
+  if (item < 0) return 0;
+  int32_t seen = 0;
+  for (int32_t i = 1; i <= nodes.Count(); ++i) {
+    if (!HasItem(nodes.Type(i))) continue;
+    if (seen++ == item) return i;
+  }
+  return 0;
+}
+
+}  // namespace corvala

@@ -1,0 +1,18 @@
+#pragma once
+// The JSON tool's tree: which nodes get an item, with what caption, image
+// and flags. Booleans, nulls and unquoted texts get no item.
+#include <cstdint>
+
+#include "framework/codepage.h"
+#include "json_tool/json_node.h"
+
+namespace corvala {
+
+// Tree content records for the nodes, in node order.
+Bytes BuildJsonTreeContent(const JsonNodeArray& nodes);
+
+// The node of the tree item numbered `item` in record order (from 0), or 0
+// for no node (item -1, or beyond the items).
+int32_t JsonTreeItemNode(const JsonNodeArray& nodes, int32_t item);
+
+}  // namespace corvala
