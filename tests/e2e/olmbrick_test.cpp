@@ -30,6 +30,8 @@ constexpr int kProgressId = 1012;
 constexpr UINT kSciMarkerGet = 2046;
 constexpr UINT kSciGetFoldExpanded = 2230;
 constexpr UINT kSciTextHeight = 2279;
+constexpr UINT kSciGetMarginWidthN = 2243;
+constexpr UINT kSciStyleGetFore = 2481;
 
 struct ExpectedItem {
   const char* caption;
@@ -242,6 +244,9 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   ASSERT_TRUE(SetEditorText(editor_, text));
   ASSERT_TRUE(ClickControl(window_, kParseId));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(Control(kParseId)); }, 5000));
+  EXPECT_FALSE(IsWindowEnabled(Control(kBeautifyId)));
+  EXPECT_TRUE(IsWindowEnabled(Control(kMinifyId)));
+  EXPECT_TRUE(IsWindowEnabled(Control(kClearId)));
   // The parse runs on the worker, so the window answers meanwhile; the fill
   // that follows is the window's own work and shows the progress bar.
   HWND bar = Control(kProgressId);
@@ -259,6 +264,7 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
     ASSERT_TRUE(run_->IsRunning());
   }
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(kParseId)) != FALSE; }, 30000));
+  EXPECT_TRUE(IsWindowEnabled(Control(kBeautifyId)));
   EXPECT_GT(answered, 0);
   PumpFor(200);
   const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
@@ -268,6 +274,27 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), members + 1);
   EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), members + 1);
   EXPECT_FALSE(IsWindowVisible(bar));
+}
+
+TEST_F(OlmbrickTest, EditorHasTheSharedSetUp) {
+  struct Case {
+    UINT msg;
+    WPARAM which;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {kSciGetMarginWidthN, 0, 40},
+      {kSciGetMarginWidthN, 1, 13},
+      {kSciGetMarginWidthN, 2, 13},
+      // Colours as the system stores them: red in the low byte.
+      {kSciStyleGetFore, 5, 0xFF0000},   // keywords blue
+      {kSciStyleGetFore, 16, 0x0000FF},  // second keyword set red
+      {kSciStyleGetFore, 6, 0x808000},   // strings teal
+      {kSciStyleGetFore, 33, 0xC0C0C0},  // line numbers grey
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageW(editor_, c.msg, c.which, 0), c.expected) << c.msg << " " << c.which;
+  }
 }
 
 TEST_F(OlmbrickTest, MarginClicksSetBookmarksAndFold) {
