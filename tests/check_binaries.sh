@@ -17,8 +17,7 @@ check_tree() { # arch objdump-format
   while IFS= read -r -d '' exe; do
     n=$((n+1))
     local dump
-    # objdump translates its headings under a Chinese locale.
-    dump=$(LC_ALL=C ${arch}-w64-mingw32-objdump -p "$exe")
+    dump=$(${arch}-w64-mingw32-objdump -p "$exe")
     grep -q "file format $format" <<<"$dump" || { echo "$exe: not $format"; fail=1; }
     if [ "$arch" = i686 ]; then
       # Characteristics bit 0x0020 is IMAGE_FILE_LARGE_ADDRESS_AWARE.
