@@ -135,12 +135,16 @@ TEST_F(PaintTest, ZoomScalesThePage) {
 }
 
 TEST_F(PaintTest, WholePageCanBePaintedAtContentSize) {
-  LoadHtml("<style>body{margin:0;overflow:hidden} div{height:400px;background:#00FF00}</style><div></div>");
+  // As a page snapshot does it: scroll bar hidden, view as large as the page.
+  LoadHtml("<style>body{margin:0} div{height:400px;background:#00FF00}</style><div></div>");
+  wkeRunJS(view_, "document.body.style.overflow='hidden'");
   int cw = wkeGetContentWidth(view_), ch = wkeGetContentHeight(view_);
   EXPECT_EQ(ch, 400);
   wkeResize(view_, cw, ch);
   Paint(cw, ch);
   EXPECT_EQ(Pixel(cw / 2, ch - 1), kGreen);
+  EXPECT_EQ(Pixel(cw - 2, 10), kGreen);  // no scroll bar, and the body is not cut
+  wkeRunJS(view_, "document.body.style.overflow='visible'");
   wkeResize(view_, kWidth, kHeight);
   EXPECT_EQ(wkeGetHeight(view_), kHeight);
 }
