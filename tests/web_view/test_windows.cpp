@@ -57,6 +57,8 @@ TestHostWindows::TestHostWindows(int left, int top, int width, int height, bool 
     freeWindows.pop_back();
     SetWindowPos(frame_, HWND_TOP, left, top, width + 20, height + 40, SWP_NOACTIVATE);
     SetWindowPos(host_, nullptr, 10, 20, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Nothing of the last test's picture may stay on the screen.
+    RedrawWindow(host_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
   } else {
     frame_ = CreateWindowExW(0, kFrameClass, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, left, top, width + 20,
                              height + 40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
