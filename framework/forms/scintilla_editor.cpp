@@ -16,7 +16,11 @@ bool RegisterScintillaEditor() {
 
 bool ScintillaEditor::Build(const ControlSite& site) {
   if (!RegisterScintillaEditor()) return false;
-  return AttachSubclass(this, CreateChildWindow(site, L"Scintilla", WS_TABSTOP, nullptr));
+  if (!AttachSubclass(this, CreateChildWindow(site, L"Scintilla", WS_TABSTOP, nullptr))) return false;
+  // The suite's texts are GBK: without the code page a Chinese character
+  // would show as two bytes and the caret could stop between them.
+  Send(SCI_SETCODEPAGE, 936);
+  return true;
 }
 
 LRESULT ScintillaEditor::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
