@@ -13,46 +13,47 @@ bool HasItem(int32_t type) {
 
 }  // namespace
 
+void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content, Text& scratch) {
+  int32_t type = nodes.Type(i);
+  if (!HasItem(type)) return;
+  int32_t level = nodes.Level(i);
+  Text caption;
+  nodes.AppendNameTo(i, caption);
+  int32_t itemData = 0;
+  uint32_t flags = 0;
+  switch (type) {
+    case kJsonString:
+      UnescapeJsonString(nodes.Value(i), scratch);
+      caption += ":  ";
+      caption += scratch;
+      itemData = 1;
+      break;
+    case kJsonNumber:
+      caption += ":  ";
+      caption += nodes.Value(i);
+      itemData = 1;
+      break;
+    case kJsonArray:
+      caption += "[Array] ";
+      break;
+    default:  // object
+      if (level <= 1) {
+        caption += "[Object]";
+        flags = kTreeItemBold | kTreeItemExpanded;
+      } else {
+        caption += " Object";
+        flags = kTreeItemBold;
+      }
+      itemData = 2;
+      break;
+  }
+  AppendTreeContentRecord(content, caption, type, type, itemData, flags, level);
+}
+
 Bytes BuildJsonTreeContent(const JsonNodeArray& nodes) {
   Bytes content;
-  Text caption;
-  Text unescaped;
-  for (int32_t i = 1; i <= nodes.Count(); ++i) {
-    int32_t type = nodes.Type(i);
-    if (!HasItem(type)) continue;
-    int32_t level = nodes.Level(i);
-    caption.clear();
-    nodes.AppendNameTo(i, caption);
-    int32_t itemData = 0;
-    uint32_t flags = 0;
-    switch (type) {
-      case kJsonString:
-        UnescapeJsonString(nodes.Value(i), unescaped);
-        caption += ":  ";
-        caption += unescaped;
-        itemData = 1;
-        break;
-      case kJsonNumber:
-        caption += ":  ";
-        caption += nodes.Value(i);
-        itemData = 1;
-        break;
-      case kJsonArray:
-        caption += "[Array] ";
-        break;
-      default:  // object
-        if (level <= 1) {
-          caption += "[Object]";
-          flags = kTreeItemBold | kTreeItemExpanded;
-        } else {
-          caption += " Object";
-          flags = kTreeItemBold;
-        }
-        itemData = 2;
-        break;
-    }
-    AppendTreeContentRecord(content, caption, type, type, itemData, flags, level);
-  }
+  Text scratch;
+  for (int32_t i = 1; i <= nodes.Count(); ++i) AppendJsonTreeRecord(nodes, i, content, scratch);
   return content;
 }
 

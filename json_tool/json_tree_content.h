@@ -11,6 +11,10 @@ namespace corvala {
 // Tree content records for the nodes, in node order.
 Bytes BuildJsonTreeContent(const JsonNodeArray& nodes);
 
+// Appends the record of node i (none for a node without item), for a fill
+// that reports its progress node by node. scratch is reused between calls.
+void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content, Text& scratch);
+
 // The node of the tree item numbered `item` in record order (from 0), or 0
 // for no node (item -1, or beyond the items).
 int32_t JsonTreeItemNode(const JsonNodeArray& nodes, int32_t item);

@@ -4,5 +4,7 @@
 #include "framework/forms/hyperlink.h"
 #include "framework/forms/picture_box.h"
 #include "framework/forms/picture_button.h"
+#include "framework/forms/scintilla_editor.h"
+#include "framework/forms/standard_controls.h"
 #include "framework/forms/timer_control.h"
 #include "framework/forms/transparent_label.h"

@@ -1,0 +1,54 @@
+#include "framework/forms/scintilla_editor.h"
+
+#include <Scintilla.h>
+
+#include "framework/forms/form.h"
+
+namespace corvala::forms {
+
+const ControlKind ScintillaEditorKind{
+    "code editor", []() -> std::unique_ptr<Control> { return std::make_unique<ScintillaEditor>(); }};
+
+bool RegisterScintillaEditor() {
+  static const bool registered = Scintilla_RegisterClasses(GetModuleHandleW(nullptr)) != 0;
+  return registered;
+}
+
+bool ScintillaEditor::Build(const ControlSite& site) {
+  if (!RegisterScintillaEditor()) return false;
+  return AttachSubclass(this, CreateChildWindow(site, L"Scintilla", WS_TABSTOP, nullptr));
+}
+
+LRESULT ScintillaEditor::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefSubclassProc(Handle(), msg, wParam, lParam);
+}
+
+LRESULT ScintillaEditor::Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
+  return Handle() ? SendMessageW(Handle(), msg, wParam, lParam) : 0;
+}
+
+Text ScintillaEditor::EditorText() const {
+  const LRESULT length = Send(SCI_GETLENGTH);
+  if (length <= 0) return Text();
+  Text text(static_cast<size_t>(length) + 1, '\0');
+  Send(SCI_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+void ScintillaEditor::SetEditorText(const Text& text) {
+  Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+LRESULT ScintillaEditor::OnNotify(const NMHDR& header) {
+  if (header.code == SCN_MARGINCLICK) {
+    const auto& note = reinterpret_cast<const SCNotification&>(header);
+    EventArgs args;
+    args.position = static_cast<intptr_t>(note.position);
+    args.margin = note.margin;
+    Fire(Event::MarginClick, args);
+  }
+  return 0;
+}
+
+}  // namespace corvala::forms

@@ -1,0 +1,295 @@
+#include "json_tool/olmbrick_window.h"
+
+#include <Scintilla.h>
+
+#include <cstring>
+#include <string>
+
+#include "framework/forms/code_editor_setup.h"
+#include "framework/launcher_link.h"
+#include "framework/tree_content/tree_content_view.h"
+#include "json_tool/json_formatter.h"
+#include "json_tool/json_tree_content.h"
+#include "json_tool/olmbrick_tree_images.h"
+
+namespace corvala {
+
+using forms::ControlRow;
+using forms::Event;
+using forms::EventArgs;
+
+namespace {
+
+// The worker's hand-over: sent, so the worker waits until the tree is filled.
+constexpr UINT kParseFinishedMessage = WM_APP + 1;
+
+// Marker 1 is the bookmark a click on a line number sets; SCI_MARKERGET
+// answers its bit, 2, when it is the only marker of the line.
+constexpr int kBookmarkMarker = 1;
+constexpr LRESULT kBookmarkAlone = 1 << kBookmarkMarker;
+
+forms::FormSpec WindowSpec() {
+  forms::FormSpec spec;
+  spec.caption = "";
+  spec.x = 50;
+  spec.y = 50;
+  spec.width = 720;
+  spec.height = 550;
+  return spec;
+}
+
+ControlRow Row(const forms::ControlKind& kind, const char* name, int x, int y, int width,
+               int height, const char* text = "") {
+  ControlRow row;
+  row.kind = &kind;
+  row.name = name;
+  row.x = x;
+  row.y = y;
+  row.width = width;
+  row.height = height;
+  row.text = text;
+  return row;
+}
+
+std::vector<ControlRow> WindowRows() {
+  std::vector<ControlRow> rows;
+  rows.push_back(Row(forms::GroupBoxKind, "分组框1", 264, 3, 448, 397));
+  ControlRow editor = Row(forms::ScintillaEditorKind, "代码编辑框", 2, 8, 444, 387);
+  editor.parent = "分组框1";
+  rows.push_back(editor);
+  ControlRow tree = Row(forms::TreeViewKind, "树形框_树状图", 8, 8, 248, 392);
+  rows.push_back(tree);
+  rows.push_back(Row(forms::ButtonKind, "美化代码", 10, 405, 80, 26, "美化代码"));
+  rows.push_back(Row(forms::ButtonKind, "压缩代码", 96, 405, 80, 26, "压缩代码"));
+  rows.push_back(Row(forms::ButtonKind, "解析到树", 184, 405, 80, 26, "解析到树"));
+  rows.push_back(Row(forms::ButtonKind, "清空当前", 270, 405, 80, 26, "清空当前"));
+  rows.push_back(Row(forms::CheckBoxKind, "选择框1", 360, 411, 98, 18, "启用严格模式"));
+  ControlRow expression = Row(forms::EditKind, "编辑框_表达式", 8, 437, 616, 21);
+  expression.exStyle = WS_EX_CLIENTEDGE;
+  rows.push_back(expression);
+  rows.push_back(Row(forms::ButtonKind, "复制路径", 631, 437, 80, 21, "复制路径"));
+  ControlRow result = Row(forms::EditKind, "编辑框_结果", 5, 462, 706, 81);
+  result.style = ES_MULTILINE;
+  result.exStyle = WS_EX_CLIENTEDGE;
+  rows.push_back(result);
+  ControlRow progress = Row(forms::ProgressBarKind, "进度条1", 752, 288, 224, 16);
+  progress.hidden = true;
+  rows.push_back(progress);
+  ControlRow timer = Row(forms::TimerKind, "时钟1", 0, 0, 0, 0);
+  timer.props.period = 0;  // the tool runs on without a launcher
+  rows.push_back(timer);
+  return rows;
+}
+
+bool PutClipboardText(HWND owner, const Text& text) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  const std::wstring wide = ToWide(text);
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  bool done = false;
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* target = GlobalLock(memory)) {
+      std::memcpy(target, wide.c_str(), bytes);
+      GlobalUnlock(memory);
+      done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    }
+    if (!done) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return done;
+}
+
+}  // namespace
+
+OlmbrickWindow::OlmbrickWindow(JsonDocument& document)
+    : Form(WindowSpec(), WindowRows()), document_(document) {
+  Bind(Event::Created, &OlmbrickWindow::OnJsonWindowCreated);
+  Bind(Event::Closed, &OlmbrickWindow::OnWindowClosed);
+  Bind("美化代码", Event::Clicked, &OlmbrickWindow::OnBeautifyClicked);
+  Bind("压缩代码", Event::Clicked, &OlmbrickWindow::OnMinifyClicked);
+  Bind("解析到树", Event::Clicked, &OlmbrickWindow::OnParseToTreeClicked);
+  Bind("清空当前", Event::Clicked, &OlmbrickWindow::OnClearClicked);
+  Bind("复制路径", Event::Clicked, &OlmbrickWindow::OnCopyPathClicked);
+  Bind("树形框_树状图", Event::SelectionChanged, &OlmbrickWindow::OnTreeSelectionChanged);
+  Bind("代码编辑框", Event::MarginClick, &OlmbrickWindow::OnEditorMarginClick);
+  Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
+  BindMessage(kParseFinishedMessage, [this](WPARAM, LPARAM) { return OnParseFinished(); });
+}
+
+OlmbrickWindow::~OlmbrickWindow() {
+  if (worker_.joinable()) worker_.join();
+}
+
+forms::ScintillaEditor* OlmbrickWindow::Editor() const {
+  return FindAs<forms::ScintillaEditor>("代码编辑框");
+}
+
+HWND OlmbrickWindow::TreeHandle() const { return ControlHandle("树形框_树状图"); }
+
+void OlmbrickWindow::OnJsonWindowCreated() {
+  LauncherLink(Handle());
+  if (auto* check = FindAs<forms::CheckBox>("选择框1")) check->SetChecked(true);
+  LoadTreeImages();
+  if (auto* editor = Editor()) forms::SetupCodeEditor(editor->Handle(), kOlmbrickSampleText);
+}
+
+void OlmbrickWindow::OnWindowClosed() {
+  // A worker still parsing finds the window gone: its hand-over returns at
+  // once and it ends on its own.
+  PostQuitMessage(0);
+}
+
+void OlmbrickWindow::LoadTreeImages() {
+  auto* tree = FindAs<forms::TreeView>("树形框_树状图");
+  if (!tree) return;
+  std::vector<forms::GdiObject<HBITMAP>> pictures = DrawJsonTreeImages();
+  std::vector<HBITMAP> handles;
+  for (const auto& picture : pictures) handles.push_back(picture.get());
+  tree->SetImages(kJsonTreeImageWidth, kJsonTreeImageHeight, handles);
+}
+
+void OlmbrickWindow::OnBeautifyClicked() {
+  if (auto* editor = Editor()) editor->SetEditorText(BeautifyJsonText(editor->EditorText()));
+}
+
+void OlmbrickWindow::OnMinifyClicked() {
+  if (auto* editor = Editor()) editor->SetEditorText(MinifyJsonText(editor->EditorText()));
+}
+
+void OlmbrickWindow::OnParseToTreeClicked() { StartParse(); }
+
+void OlmbrickWindow::OnClearClicked() {
+  SetText("编辑框_表达式", "");
+  if (auto* editor = Editor()) editor->SetEditorText("");
+  SetText("编辑框_结果", "");
+  TreeView_DeleteAllItems(TreeHandle());
+}
+
+int32_t OlmbrickWindow::SelectedNode() const {
+  return JsonTreeItemNode(document_.Nodes(), SelectedTreeItemOrder(TreeHandle()));
+}
+
+void OlmbrickWindow::OnCopyPathClicked() {
+  // The document is being rebuilt while a parse runs.
+  if (parsing_) return;
+  const int32_t node = SelectedNode();
+  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
+  PutClipboardText(Handle(), GetText("编辑框_表达式"));
+}
+
+void OlmbrickWindow::OnTreeSelectionChanged() {
+  if (parsing_) return;
+  const int32_t node = SelectedNode();
+  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
+  EvaluateExpression(node);
+}
+
+void OlmbrickWindow::EvaluateExpression(int32_t node) {
+  Text result;
+  if (document_.GetNodeCount() == 0) {
+    StartParse();
+    result = "解析失败！";
+  } else {
+    // The item's own node by its index: among members of the same name the
+    // path alone would find the first of them.
+    int32_t type = 0;
+    const Text path = GetText("编辑框_表达式");
+    const Text value = node ? document_.GetValue(NodeTarget(path, node), &type, true)
+                            : document_.GetValue(NodeTarget(path), &type, true);
+    if (type == kJsonObject) {
+      result = "包含 " + value + " 个成员的对象";
+    } else if (type == kJsonArray) {
+      result = "包含 " + value + " 个成员的数组";
+    } else if (value.empty() && type == 0) {
+      result = "表达式错误";
+    } else {
+      result = value;
+    }
+  }
+  SetText("编辑框_结果", result);
+}
+
+void OlmbrickWindow::OnEditorMarginClick(const EventArgs& args) {
+  auto* editor = Editor();
+  if (!editor) return;
+  const LRESULT line = editor->Send(SCI_LINEFROMPOSITION, static_cast<WPARAM>(args.position));
+  if (args.margin == 2) {
+    forms::ToggleFoldAtMargin(editor->Handle(), args.position, args.margin);
+  } else if (args.margin == 0) {
+    if (editor->Send(SCI_MARKERGET, static_cast<WPARAM>(line)) == kBookmarkAlone) {
+      editor->Send(SCI_MARKERDELETE, static_cast<WPARAM>(line), kBookmarkMarker);
+    } else {
+      editor->Send(SCI_MARKERADD, static_cast<WPARAM>(line), kBookmarkMarker);
+    }
+  }
+}
+
+void OlmbrickWindow::SetButtonsForParse(bool running) {
+  for (const char* name : {"美化代码", "解析到树"}) {
+    if (forms::Control* button = Find(name)) button->SetEnabled(!running);
+  }
+}
+
+void OlmbrickWindow::StartParse() {
+  if (parsing_.exchange(true)) return;
+  // The previous worker has handed over and is about to end, if not gone.
+  if (worker_.joinable()) worker_.join();
+  SetButtonsForParse(true);
+  worker_ = std::thread(&OlmbrickWindow::ParseWorker, this);
+}
+
+void OlmbrickWindow::ParseWorker() {
+  // The controls answer through the UI thread, which is free meanwhile.
+  const Text text = Editor() ? Editor()->EditorText() : Text();
+  auto* check = FindAs<forms::CheckBox>("选择框1");
+  const bool strict = check && check->IsChecked();
+  document_.ParseText(text, strict, true);
+  HWND window = Handle();
+  if (window) SendMessageW(window, kParseFinishedMessage, 0, 0);
+  parsing_ = false;
+  if (window && IsWindow(window)) {
+    for (const char* name : {"美化代码", "解析到树"}) {
+      if (HWND button = ControlHandle(name)) EnableWindow(button, TRUE);
+    }
+  }
+}
+
+LRESULT OlmbrickWindow::OnParseFinished() {
+  FillTree();
+  // The error a parse stopped at, so that a short tree has its reason.
+  Text message;
+  int32_t line = 0;
+  int32_t column = 0;
+  const int32_t code = document_.GetErrorInfo(&message, nullptr, &line, &column);
+  if (code != 0) {
+    SetText("编辑框_结果", "解析错误 " + std::to_string(code) + "：" + message + "（第 " +
+                              std::to_string(line) + " 行，第 " + std::to_string(column) + " 列）");
+  }
+  return 0;
+}
+
+void OlmbrickWindow::FillTree() {
+  JsonNodeArray nodes;
+  document_.取全部节点_交换变量(nodes);
+  const int32_t n = nodes.Count();
+  auto* progress = FindAs<forms::ProgressBar>("进度条1");
+  if (progress) {
+    progress->SetRange(n);
+    progress->SetVisible(true);
+  }
+  Bytes content;
+  Text scratch;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (progress) progress->SetPosition(i);
+    AppendJsonTreeRecord(nodes, i, content, scratch);
+  }
+  document_.取全部节点_交换变量(nodes);
+  if (progress) progress->SetVisible(false);
+  HWND tree = TreeHandle();
+  SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+  SetTreeContent(tree, content);
+  SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(tree, nullptr, TRUE);
+}
+
+}  // namespace corvala
