@@ -77,7 +77,14 @@ struct LayoutBox {
             p.h - padding[kTop] - padding[kBottom]};
   }
   bool ClipsContent() const {
-    return style && (style->overflowX != Overflow::Visible || style->overflowY != Overflow::Visible);
+    if (!style || (style->overflowX == Overflow::Visible && style->overflowY == Overflow::Visible)) return false;
+    // The overflow of html, and of body when html leaves its own visible,
+    // belongs to the viewport (it hides the scroll bar), not to the box.
+    if (!parent) return false;
+    if (node && node->Is("body") && !parent->parent && parent->style &&
+        parent->style->overflowX == Overflow::Visible && parent->style->overflowY == Overflow::Visible)
+      return false;
+    return true;
   }
 };
 

@@ -911,6 +911,36 @@ Node* ThisNode(duk_context* ctx) {
 
 namespace {
 
+duk_ret_t IllegalConstructor(duk_context* ctx) { return duk_error(ctx, DUK_ERR_TYPE_ERROR, "Illegal constructor"); }
+
+// Node, Element, HTMLElement and Text as functions whose prototype is the
+// wrappers' one, so that `x instanceof Element` works.
+void DefineInterfaces(duk_context* ctx) {
+  struct Interface {
+    const char* name;
+    const char* proto;
+  };
+  static constexpr Interface kInterfaces[] = {{"Node", "protoNode"},
+                                              {"Element", "protoElement"},
+                                              {"HTMLElement", "protoElement"},
+                                              {"Text", "protoText"}};
+  duk_push_global_object(ctx);
+  for (const Interface& i : kInterfaces) {
+    duk_push_c_function(ctx, IllegalConstructor, 0);
+    duk_push_string(ctx, "prototype");
+    PushPrototype(ctx, i.proto);
+    duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_FORCE);
+    const char* names[] = {"ELEMENT_NODE", "TEXT_NODE", "COMMENT_NODE", "DOCUMENT_NODE", "DOCUMENT_FRAGMENT_NODE"};
+    const int values[] = {1, 3, 8, 9, 11};
+    for (int k = 0; k < 5; ++k) {
+      duk_push_int(ctx, values[k]);
+      duk_put_prop_string(ctx, -2, names[k]);
+    }
+    duk_put_prop_string(ctx, -2, i.name);
+  }
+  duk_pop(ctx);
+}
+
 duk_ret_t ListItem(duk_context* ctx) {
   duk_push_this(ctx);
   duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(duk_to_uint32(ctx, 0)));
@@ -1040,6 +1070,7 @@ void SetUpDom(duk_context* ctx) {
   duk_dup(ctx, doc);
   duk_put_prop_string(ctx, -2, "document");
   duk_pop_3(ctx);  // global, document, stash
+  DefineInterfaces(ctx);
 }
 
 }  // namespace wke::script

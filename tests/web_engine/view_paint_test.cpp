@@ -135,14 +135,55 @@ TEST_F(PaintTest, ZoomScalesThePage) {
 }
 
 TEST_F(PaintTest, WholePageCanBePaintedAtContentSize) {
-  LoadHtml("<style>body{margin:0;overflow:hidden} div{height:400px;background:#00FF00}</style><div></div>");
+  // As a page snapshot does it: scroll bar hidden, view as large as the page.
+  LoadHtml("<style>body{margin:0} div{height:400px;background:#00FF00}</style><div></div>");
+  wkeRunJS(view_, "document.body.style.overflow='hidden'");
   int cw = wkeGetContentWidth(view_), ch = wkeGetContentHeight(view_);
   EXPECT_EQ(ch, 400);
   wkeResize(view_, cw, ch);
   Paint(cw, ch);
   EXPECT_EQ(Pixel(cw / 2, ch - 1), kGreen);
+  EXPECT_EQ(Pixel(cw - 2, 10), kGreen);  // no scroll bar, and the body is not cut
+  wkeRunJS(view_, "document.body.style.overflow='visible'");
   wkeResize(view_, kWidth, kHeight);
   EXPECT_EQ(wkeGetHeight(view_), kHeight);
+}
+
+struct PaintNote {
+  int calls = 0;
+  HDC dc = nullptr;
+  int w = 0, h = 0;
+};
+
+void WKE_CALL OnPaintUpdated(wkeWebView, void* param, HDC dc, int, int, int w, int h) {
+  auto* note = static_cast<PaintNote*>(param);
+  ++note->calls;
+  note->dc = dc;
+  note->w = w;
+  note->h = h;
+}
+
+TEST_F(PaintTest, TransparentViewLeavesTheCanvasClearAndReportsItsPicture) {
+  PaintNote note;
+  wkeSetTransparent(view_, true);
+  wkeOnPaintUpdated(view_, OnPaintUpdated, &note);
+  LoadHtml("<body style='margin:0'><div style='width:20px;height:20px;background:#FF0000'></div>");
+  Paint();
+  EXPECT_EQ(Pixel(10, 10), kRed);
+  EXPECT_EQ(Pixel(100, 100) >> 24, 0u);  // nothing drawn there: fully transparent
+  EXPECT_EQ(note.calls, 1);
+  EXPECT_NE(note.dc, nullptr);
+  EXPECT_EQ(note.w, kWidth);
+  EXPECT_EQ(note.h, kHeight);
+}
+
+TEST_F(PaintTest, KeyboardContextMenuGoesToThePage) {
+  LoadHtml("<script>document.addEventListener('contextmenu', function (e) { window.menu = e.clientX;"
+           " e.preventDefault(); });</script>");
+  EXPECT_TRUE(wkeFireContextMenuEvent(view_, -1, -1, 0));
+  EXPECT_EQ(RunInt("window.menu"), -1);
+  LoadHtml("<p>no handler</p>");
+  EXPECT_FALSE(wkeFireContextMenuEvent(view_, 5, 5, 0));
 }
 
 TEST_F(PaintTest, RenderThreadCanPollWhileTheViewGoes) {

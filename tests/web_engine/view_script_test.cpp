@@ -77,6 +77,7 @@ TEST_F(ScriptTest, DomQueriesSeeThePage) {
                    .c_str(),
                L"color: red;");
   EXPECT_EQ(RunInt("document.querySelector('nothing') === null ? 1 : 0"), 1);
+  EXPECT_EQ(RunInt("(document.body instanceof HTMLElement) && (document.body.firstChild instanceof Node) ? 1 : 0"), 1);
   EXPECT_STREQ(RunString("try { document.querySelector('li:bogus'); 'no' } catch (e) { e.name }").c_str(),
                L"SyntaxError");
 }
