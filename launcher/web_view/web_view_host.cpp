@@ -134,7 +134,7 @@ LRESULT WebViewHost::PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void WebViewHost::OnPaint(HWND window) {
-  // Uncovered parts (a box closed over the view) get the last picture back;
+  // A place uncovered (a box closed over the view) gets the last picture back;
   // new pictures come through the render loop's repaint request.
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);

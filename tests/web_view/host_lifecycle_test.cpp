@@ -151,9 +151,10 @@ TEST(HostLifecycleTest, TransparentViewsUseALayeredWindowAndThePaintNotification
 
 TEST(HostLifecycleTest, ARendererThatCannotStartFallsBackToGdi) {
   // Whatever this system's Direct3D 9 can do, the view ends with a working
-  // renderer: Direct3D 9 when it started, GDI otherwise.
+  // renderer: Direct3D 9 when it started, GDI otherwise. (A window of its
+  // own: Direct3D leaves its mark on a window that later tests would reuse.)
   RecordingEngine engine;
-  TestHostWindows windows;
+  TestHostWindows windows(50, 60, 320, 240, true);
   WebViewHost host;
   ASSERT_TRUE(host.CreateView(windows.host()));
   RenderMode mode = host.renderer().Mode();

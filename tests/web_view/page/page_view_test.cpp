@@ -156,8 +156,10 @@ TEST_F(PageViewTest, WithoutDirect3D9TheDefaultRendererIsGdi) {
   if (!WithoutDirect3D9()) GTEST_SKIP() << "Direct3D 9 is on in this run";
   HMODULE d3d9 = LoadLibraryA("d3d9.dll");
   EXPECT_EQ(d3d9, nullptr) << "the run was meant to have d3d9.dll disabled";
-  ShowPage(kRenderModeDirect3D9);
+  // The launcher's way: no render mode given.
+  ASSERT_TRUE(host.CreateView(windows.host()));
   EXPECT_EQ(host.renderer().Mode(), kRenderModeGdi);
+  host.LoadPage(PagePath());
   EXPECT_TRUE(WaitForPage());
 }
 
