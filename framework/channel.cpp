@@ -31,6 +31,7 @@ struct ChannelTable {
   std::vector<Text> names;
   std::vector<ChannelCallback> callbacks;
   std::vector<Bytes> lastData;
+  std::vector<DWORD> lastSenders;  // process id that sent lastData, 0 for none
   DWORD ownProcessId = 0;  // taken on the first send and kept
 };
 
@@ -116,7 +117,12 @@ bool ReadExactly(HANDLE process, std::uint64_t address, void* into, std::size_t 
 // receipt only after the payload has been read whole, so the sender never
 // hears of success for data that did not arrive. The receipt goes only where
 // the flag still waits, never over a byte that is no flag of a send.
-std::optional<Bytes> ReceivePayload(WPARAM wParam, LPARAM lParam) {
+struct ReceivedPayload {
+  Bytes payload;
+  DWORD sender = 0;
+};
+
+std::optional<ReceivedPayload> ReceivePayload(WPARAM wParam, LPARAM lParam) {
   const auto packed = UnpackChannelWParam(static_cast<std::uint64_t>(wParam));
   if (!packed) return std::nullopt;
   ProcessHandle sender(OpenProcess(kSenderAccess, FALSE, packed->processId));
@@ -144,7 +150,7 @@ std::optional<Bytes> ReceivePayload(WPARAM wParam, LPARAM lParam) {
       written != 1) {
     return std::nullopt;
   }
-  return payload;
+  return ReceivedPayload{std::move(payload), packed->processId};
 }
 
 LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -180,6 +186,7 @@ bool RegisterChannel(const Text& name, ChannelCallback callback) {
   table.names.push_back(name);
   table.callbacks.push_back(callback);
   table.lastData.emplace_back();
+  table.lastSenders.push_back(0);
   return true;
 }
 
@@ -187,6 +194,12 @@ Bytes FetchChannelData(const Text& name) {
   const ChannelTable& table = Table();
   const auto index = FindByName(table, name);
   return index ? table.lastData[*index] : Bytes{};
+}
+
+DWORD FetchChannelSender(const Text& name) {
+  const ChannelTable& table = Table();
+  const auto index = FindByName(table, name);
+  return index ? table.lastSenders[*index] : 0;
 }
 
 bool SendChannelData(HWND target, const Text& name, const Bytes& payload) {
@@ -217,9 +230,10 @@ LRESULT CALLBACK ChannelWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   if (!index) return CallPrevious(window, message, wParam, lParam);
 
   // An undecodable message leaves empty data behind, as if it carried none.
-  auto payload = ReceivePayload(wParam, lParam);
+  auto received = ReceivePayload(wParam, lParam);
   // The table may grow inside a callback; index and copies stay valid.
-  Table().lastData[*index] = payload ? std::move(*payload) : Bytes{};
+  Table().lastData[*index] = received ? std::move(received->payload) : Bytes{};
+  Table().lastSenders[*index] = received ? received->sender : 0;
   const ChannelCallback callback = Table().callbacks[*index];
   if (callback) callback();
   return CallPrevious(window, message, wParam, lParam);

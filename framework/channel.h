@@ -24,6 +24,10 @@ bool RegisterChannel(const Text& name, ChannelCallback callback);
 // The last payload received on the channel of exactly this name; empty when
 // none is registered or nothing arrived yet.
 Bytes FetchChannelData(const Text& name);
+// The process id that sent that payload, as the message carried it (the
+// receiver read the payload out of that process, so it is the real sender);
+// 0 when none arrived or the last message was undecodable.
+DWORD FetchChannelSender(const Text& name);
 // Sends `payload` to `target` over the named channel; true only when the
 // receiver acknowledged it. Waits a few seconds at most for a receiver that
 // does not answer; the buffers of such a send are left allocated, since the

@@ -1,5 +1,7 @@
 #include "launcher/web_view/d2d_page_renderer.h"
 
+#include "launcher/web_view/gpu_present_support.h"
+
 #include <d2d1.h>
 #include <wincodec.h>
 
@@ -25,6 +27,7 @@ void Release(Interface*& object) {
 
 bool D2dPageRenderer::Init(HWND hostWindow) {
   window_ = hostWindow;
+  if (!GpuPresentReachesWindow(hostWindow)) return false;
   HMODULE library = LoadLibraryA("D2d1.dll");
   if (!library) return false;
   auto create = reinterpret_cast<D2D1CreateFactoryFunction>(

@@ -1,5 +1,7 @@
 #include "launcher/web_view/d3d9_page_renderer.h"
 
+#include "launcher/web_view/gpu_present_support.h"
+
 namespace corvala::web_view {
 namespace {
 
@@ -17,6 +19,7 @@ bool Created(HRESULT result) { return result == D3D_OK || result == D3DERR_DEVIC
 
 bool D3d9PageRenderer::Init(HWND hostWindow) {
   window_ = hostWindow;
+  if (!GpuPresentReachesWindow(hostWindow)) return false;
   HMODULE library = LoadLibraryA("d3d9.dll");
   if (!library) return false;
   auto create = reinterpret_cast<Direct3DCreate9Function>(

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "launcher/web_view/d3d9_page_renderer.h"
+#include "launcher/web_view/gpu_present_support.h"
 #include "launcher/web_view/web_view_host.h"
 #include "tests/web_view/recording_engine.h"
 #include "tests/web_view/test_windows.h"
@@ -164,6 +165,22 @@ TEST(HostLifecycleTest, ARendererThatCannotStartFallsBackToGdi) {
     EXPECT_EQ(mode, kRenderModeGdi);
   }
   if (d3d9) FreeLibrary(d3d9);
+}
+
+TEST(HostLifecycleTest, UnderWineAChildHostGetsGdiWhateverModeIsAsked) {
+  // Wine keeps what a GPU device presents into a child window off the
+  // screen, though every call succeeds: the view would stay blank.
+  if (!RunsUnderWine()) GTEST_SKIP() << "only Wine hides a child window's presents";
+  for (RenderMode mode : {kRenderModeDirect3D9, kRenderModeDirect2D}) {
+    RecordingEngine engine;
+    TestHostWindows windows;
+    WebViewHost host;
+    ASSERT_TRUE(host.CreateView(windows.host(), mode));
+    EXPECT_EQ(host.renderer().Mode(), kRenderModeGdi) << mode;
+    host.DestroyView();
+  }
+  TestHostWindows topLevel(50, 60, 320, 240, true);
+  EXPECT_TRUE(GpuPresentReachesWindow(topLevel.host()));
 }
 
 TEST(HostLifecycleTest, TheRenderLoopAsksForAPaintWhenTheEngineHasNewContent) {

@@ -1,0 +1,17 @@
+#pragma once
+// What the launcher keeps for its whole run: the one web view host of the
+// navigation page and the list of embedded tools. Made before any window,
+// freed when the program ends.
+#include "launcher/web_view/web_view_host.h"
+
+namespace corvala {
+
+void InitLauncherGlobals();
+// Destroys the view (stopping its render loop) and empties the lists; safe
+// to call more than once.
+void FreeLauncherGlobals();
+
+// The host of the navigation page's view; only valid between the two calls.
+web_view::WebViewHost& LauncherWebView();
+
+}  // namespace corvala

@@ -1,0 +1,32 @@
+// Corvala, the launcher: the navigation page in a web view, and a panel
+// that embeds the tools as they say hello.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "framework/forms/form.h"
+#include "launcher/launcher_globals.h"
+#include "launcher/launcher_window.h"
+
+namespace corvala {
+
+int LauncherEntry() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  InitLauncherGlobals();
+  std::atexit(&FreeLauncherGlobals);
+  int exitCode = 1;
+  {
+    LauncherWindow window;
+    if (window.Show(SW_SHOW)) exitCode = forms::RunMessageLoop();
+  }
+  // The view goes before its host window's object, while the program still
+  // runs normally; the exit routine then finds nothing left to free.
+  FreeLauncherGlobals();
+  return exitCode;
+}
+
+}  // namespace corvala
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return corvala::LauncherEntry(); }

@@ -1,0 +1,73 @@
+#include "launcher/tool_embedding.h"
+
+#include "framework/channel.h"
+#include "framework/forms/form.h"
+
+namespace corvala {
+
+namespace {
+
+Text WindowCaption(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring caption(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+  const int copied = GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()));
+  caption.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return FromWide(caption);
+}
+
+// The payload as text, up to its first zero byte.
+Text PayloadText(const Bytes& data) {
+  Text text(data.begin(), data.end());
+  const size_t zero = text.find('\0');
+  if (zero != Text::npos) text.resize(zero);
+  return text;
+}
+
+}  // namespace
+
+ToolEmbedding& Embedding() {
+  static ToolEmbedding embedding;
+  return embedding;
+}
+
+void OnChannelData() {
+  // The channel is registered under the panel's caption, so that is the
+  // name its data is kept under.
+  const Text name = WindowCaption(Embedding().panel);
+  const Text text = PayloadText(FetchChannelData(name));
+  if (text.empty()) return;
+  OnToolHello(text, FetchChannelSender(name));
+}
+
+bool IsToolWindowOf(HWND window, DWORD processId) {
+  if (processId == 0 || !IsWindow(window)) return false;
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || GetAncestor(window, GA_PARENT) != GetDesktopWindow()) return false;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  return owner == processId;
+}
+
+bool OnToolHello(const Text& text, DWORD senderProcessId) {
+  const std::optional<Text> entry = HelloEntry(text);
+  if (!entry) return false;
+  HWND window = reinterpret_cast<HWND>(ParseToolEntry(*entry).window);
+  if (!IsToolWindowOf(window, senderProcessId)) return false;
+  SetParent(window, Embedding().panel);
+  MoveWindowPartly(window, 0, 0);
+  Embedding().tools.push_back(*entry);
+  // The sender waits in its send; let the moved window paint meanwhile.
+  forms::PumpPendingMessages();
+  return true;
+}
+
+bool MoveWindowPartly(HWND window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
+                      std::optional<int> height) {
+  RECT current{};
+  GetWindowRect(window, &current);
+  return MoveWindow(window, left.value_or(current.left), top.value_or(current.top),
+                    width.value_or(current.right - current.left), height.value_or(current.bottom - current.top),
+                    TRUE) != FALSE;
+}
+
+}  // namespace corvala
