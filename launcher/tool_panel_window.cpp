@@ -1,7 +1,7 @@
 #include "launcher/tool_panel_window.h"
 
 #include "framework/forms/kinds.h"
-#include "launcher/first_run/first_run_files.h"
+#include "launcher/first_run/first_run.h"
 #include "launcher/launcher_pictures.h"
 #include "launcher/tool_embedding.h"
 
@@ -45,7 +45,7 @@ ToolPanelWindow::ToolPanelWindow() : Form(PanelSpec(), PanelRows()) {
 
 void ToolPanelWindow::OnToolPanelCreated() {
   Embedding().panel = Handle();
-  UnpackFirstRunFiles();
+  first_run::UnpackFirstRunFiles();
 }
 
 void ToolPanelWindow::OnAnimationTick() {
