@@ -25,6 +25,7 @@ void FreeLauncherGlobals() {
   WebViewSlot().reset();
   Embedding().tools.clear();
   Embedding().tools.shrink_to_fit();
+  Embedding().settling.clear();
   FreeInfoBox(ProcessInfoBox());
 }
 

@@ -56,9 +56,28 @@ bool OnToolHello(const Text& text, DWORD senderProcessId) {
   SetParent(window, Embedding().panel);
   MoveWindowPartly(window, 0, 0);
   Embedding().tools.push_back(*entry);
+  Embedding().settling.emplace_back(window, GetTickCount64());
   // The sender waits in its send; let the moved window paint meanwhile.
   forms::PumpPendingMessages();
   return true;
+}
+
+void SettleEmbeddedWindows() {
+  constexpr ULONGLONG kSettleTimeMs = 3000;
+  auto& settling = Embedding().settling;
+  const ULONGLONG now = GetTickCount64();
+  for (auto it = settling.begin(); it != settling.end();) {
+    const HWND window = it->first;
+    if (now - it->second > kSettleTimeMs || !IsWindow(window) || GetAncestor(window, GA_PARENT) != Embedding().panel) {
+      it = settling.erase(it);
+      continue;
+    }
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, Embedding().panel, reinterpret_cast<POINT*>(&place), 2);
+    if (place.left != 0 || place.top != 0) MoveWindowPartly(window, 0, 0);
+    ++it;
+  }
 }
 
 bool MoveWindowPartly(HWND window, std::optional<int> left, std::optional<int> top, std::optional<int> width,

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "framework/codepage.h"
 #include "launcher/embedded_tool_entry.h"
@@ -16,6 +18,8 @@ namespace corvala {
 struct ToolEmbedding {
   HWND panel = nullptr;
   EmbeddedToolList tools;
+  // Windows embedded a moment ago, with the tick count of their hello.
+  std::vector<std::pair<HWND, ULONGLONG>> settling;
 };
 ToolEmbedding& Embedding();
 
@@ -28,6 +32,14 @@ void OnChannelData();
 // anything else that can send to the panel could otherwise pull any window
 // of the desktop into it. True when the window was embedded.
 bool OnToolHello(const Text& text, DWORD senderProcessId);
+
+// A tool says hello while its window is still being created; under Wine
+// the creation, finishing after the hello, puts the window back at the place
+// it was created at, now inside the panel. The panel calls this on a short
+// timer: windows embedded within the last seconds that are not at 0,0 are
+// put there again.
+void SettleEmbeddedWindows();
+inline constexpr unsigned kSettlePeriodMs = 100;
 
 // True when `window` is a window, is top-level and belongs to the process.
 bool IsToolWindowOf(HWND window, DWORD processId);

@@ -33,7 +33,9 @@ std::vector<ControlRow> PanelRows() {
   picture.style = WS_CLIPSIBLINGS;
   ControlRow timer{.kind = &forms::TimerKind, .name = "时钟_动画"};
   timer.props.period = kAnimationPeriodMs;
-  return {picture, timer};
+  ControlRow settle{.kind = &forms::TimerKind, .name = "时钟_放置"};
+  settle.props.period = kSettlePeriodMs;
+  return {picture, timer, settle};
 }
 
 }  // namespace
@@ -41,6 +43,7 @@ std::vector<ControlRow> PanelRows() {
 ToolPanelWindow::ToolPanelWindow() : Form(PanelSpec(), PanelRows()) {
   Bind(Event::Created, &ToolPanelWindow::OnToolPanelCreated);
   Bind("时钟_动画", Event::TimerTick, &ToolPanelWindow::OnAnimationTick);
+  Bind("时钟_放置", Event::TimerTick, [](const forms::EventArgs&) { SettleEmbeddedWindows(); });
 }
 
 void ToolPanelWindow::OnToolPanelCreated() {

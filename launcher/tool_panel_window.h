@@ -4,7 +4,7 @@
 // embedded here at 0,0 over the panel's waiting picture. Creating the panel
 // writes out the launcher's first-run files.
 //
-// Control ids (table order): 1001 "图片框1", 1002 "时钟_动画".
+// Control ids (table order): 1001 "图片框1", 1002 "时钟_动画", 1003 "时钟_放置".
 #include "framework/forms/form.h"
 
 namespace corvala {

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "launcher/first_run/archive_extraction.h"
 #include "launcher/first_run/disk_files.h"
 #include "launcher/first_run/first_run_paths.h"
+#include "launcher/run_directory.h"
 
 namespace corvala::first_run {
 namespace {
@@ -53,17 +52,6 @@ FirstRunReport UnpackPage(const FirstRunPaths& paths, const FirstRunImages& imag
   return report;
 }
 
-Text LauncherFolder() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return Text();
-    if (length < buffer.size()) return FolderOfPath(FromWide(std::wstring(buffer.data(), length)));
-    if (buffer.size() >= 32768) return Text();
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 }  // namespace
 
 FirstRunReport UnpackFirstRunFilesInto(const Text& runDirectory, const FirstRunImages& images) {
@@ -76,7 +64,7 @@ FirstRunReport UnpackFirstRunFilesInto(const Text& runDirectory, const FirstRunI
 }
 
 void UnpackFirstRunFiles() {
-  Text folder = LauncherFolder();
+  Text folder = RunDirectory();
   if (folder.empty()) return;
   UnpackFirstRunFilesInto(folder, CarriedFirstRunImages());
 }

@@ -1,0 +1,367 @@
+// The launcher Corvala driven as a user would: started in an empty folder,
+// its windows, its navigation page, the tools it starts and embeds, and its
+// end. Clicks on the page go to the view's host window as mouse messages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+
+namespace corvala::harness {
+namespace {
+
+// Control ids of the launcher's window, in the order of its table.
+constexpr int kCloseId = 1003;
+constexpr int kBrowserId = 1006;
+// The info box's text and button.
+constexpr int kBoxTextId = 1001;
+constexpr int kBoxButtonId = 1002;
+
+// Centres of the page's rows in the view (a 30-pixel header, 26-pixel
+// entries, from the top of the view).
+constexpr int kEntryX = 92;
+constexpr int kContactAuthorY = 43;   // 联系作者
+constexpr int kQqGroupY = 69;         // 官方Ｑ群
+constexpr int kFeedbackY = 147;       // 建议反馈
+constexpr int kToolsHeaderY = 175;    // 编程工具
+constexpr int kDraveshY = 229;
+constexpr int kPallomirY = 255;
+constexpr int kVintrellY = 281;
+constexpr int kOlmbrickY = 333;
+constexpr int kComingSoonY = 389;     // the first 敬请期待 entry
+
+constexpr uint32_t kNavigationBackground = Rgb(0x39, 0x3D, 0x49);
+
+RECT RectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// A file's state as a second start could change it.
+struct FileState {
+  bool directory = false;
+  DWORD attributes = 0;
+  ULONGLONG size = 0;
+  FILETIME written{};
+  bool operator==(const FileState& other) const {
+    return directory == other.directory && attributes == other.attributes && size == other.size &&
+           CompareFileTime(&written, &other.written) == 0;
+  }
+};
+
+void ListTree(const std::wstring& folder, const std::wstring& relative, std::map<std::wstring, FileState>& into) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+    FileState state;
+    state.directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    state.attributes = found.dwFileAttributes;
+    state.size = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    state.written = found.ftLastWriteTime;
+    into[path] = state;
+    if (state.directory) ListTree(folder + L"\\" + name, path, into);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+std::map<std::wstring, FileState> TreeOf(const std::wstring& folder) {
+  std::map<std::wstring, FileState> tree;
+  ListTree(folder, L"", tree);
+  return tree;
+}
+
+// Wine adds the archive attribute to every file it writes; the rest must be
+// exactly what the launcher set.
+DWORD OwnAttributes(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// One running launcher and its three top-level windows.
+class Launcher {
+ public:
+  explicit Launcher(std::vector<std::pair<std::wstring, std::wstring>> files = {}) {
+    StartOptions options;
+    options.exe = DistDir() + L"\\Corvala.exe";
+    options.files = std::move(files);
+    run_ = ProgramRun::Start(options);
+    FindWindows();
+  }
+  explicit Launcher(const std::wstring& exeInPlace) {
+    run_ = ProgramRun::StartInPlace(exeInPlace);
+    FindWindows();
+  }
+  // Tools without a heartbeat would outlive the launcher, and a test runner
+  // waits for every process that shares its output.
+  ~Launcher() {
+    EmbeddedWindows("");
+    if (run_ && run_->IsRunning()) run_->Kill();
+    for (DWORD pid : toolPids_) {
+      if (HANDLE tool = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+        TerminateProcess(tool, 0);
+        WaitForSingleObject(tool, 5000);
+        CloseHandle(tool);
+      }
+    }
+  }
+
+  bool ok() const { return run_ && main_ && panel_ && frame_; }
+  ProgramRun& run() { return *run_; }
+  HWND main() const { return main_; }
+  HWND panel() const { return panel_; }
+  HWND frame() const { return frame_; }
+  HWND view() const { return FindControl(main_, kBrowserId); }
+  std::wstring folder() const { return run_->folder(); }
+
+  // Waits until the page is painted into the view.
+  bool WaitForPage() const {
+    return WaitUntil([&] { return CaptureWindow(view()).ShareOf(kNavigationBackground, 6) > 0.3; }, 15000);
+  }
+  void ClickEntry(int y) const { ClickAt(view(), kEntryX, y); }
+
+  // The info box the last click opened; 0 when none came.
+  HWND WaitForInfoBox() const {
+    HWND box = nullptr;
+    WaitUntil([&] {
+      for (HWND w : TopWindowsOfProcess(run_->pid())) {
+        if (w != main_ && w != panel_ && w != frame_ && GetDlgItem(w, kBoxButtonId) &&
+            RectOf(w).right - RectOf(w).left == 400) {
+          box = w;
+        }
+      }
+      return box != nullptr;
+    }, 10000);
+    return box;
+  }
+  void CloseInfoBox(HWND box) const {
+    ClickControl(box, kBoxButtonId);
+    WaitUntil([&] { return !IsWindow(box); }, 10000);
+  }
+
+  // The embedded windows of other processes, with this caption.
+  std::vector<HWND> EmbeddedWindows(const Text& caption) const {
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(panel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      const DWORD pid = ProcessOfWindow(child);
+      if (pid == run_->pid()) continue;
+      toolPids_.insert(pid);
+      if (WindowTitle(child) == caption) found.push_back(child);
+    }
+    return found;
+  }
+  bool WaitForEmbedded(const Text& caption, size_t count) const {
+    return WaitUntil([&] { return EmbeddedWindows(caption).size() >= count; }, 15000);
+  }
+
+ private:
+  void FindWindows() {
+    if (!run_) return;
+    WaitUntil([&] {
+      for (HWND w : TopWindowsOfProcess(run_->pid())) {
+        const RECT r = RectOf(w);
+        const Text title = WindowTitle(w);
+        if (title == "Corvala") panel_ = w;
+        else if (r.right - r.left == 880 && r.bottom - r.top == 590) main_ = w;
+        else if (r.right - r.left == 898 && r.bottom - r.top == 608) frame_ = w;
+      }
+      return main_ && panel_ && frame_;
+    }, 15000);
+  }
+
+  std::unique_ptr<ProgramRun> run_;
+  HWND main_ = nullptr;
+  HWND panel_ = nullptr;
+  HWND frame_ = nullptr;
+  mutable std::set<DWORD> toolPids_;
+};
+
+std::vector<std::pair<std::wstring, std::wstring>> StubTools(std::initializer_list<const wchar_t*> names) {
+  std::vector<std::pair<std::wstring, std::wstring>> files;
+  for (const wchar_t* name : names) files.emplace_back(TestProgram(L"tool_stub"), std::wstring(L"插件\\") + name);
+  return files;
+}
+
+TEST(LauncherFirstRun, LaysOutItsFilesInAnEmptyFolderAndASecondStartChangesNothing) {
+  Launcher first;
+  ASSERT_TRUE(first.ok());
+  const std::wstring folder = first.folder();
+  ASSERT_TRUE(first.WaitForPage());
+
+  EXPECT_EQ(OwnAttributes(folder + L"\\wke.dll"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_TRUE(DirectoryExists(folder + L"\\插件\\Data"));
+  EXPECT_EQ(OwnAttributes(folder + L"\\插件\\Data\\css"),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(OwnAttributes(folder + L"\\插件\\Data\\index.html"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  for (const wchar_t* file : {L"code.css", L"jquery-2.1.1.min.js", L"laydate.css", L"layer.css", L"layui.all.js",
+                              L"layui.css"}) {
+    EXPECT_TRUE(FileExists(folder + L"\\插件\\Data\\css\\" + file)) << file;
+  }
+  EXPECT_FALSE(FileExists(folder + L"\\插件\\Data\\Data.zip"));
+  const auto before = TreeOf(folder);
+
+  ASSERT_TRUE(ClickControl(first.main(), kCloseId));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(first.run().WaitForExit(15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+
+  Launcher second(first.run().exePath());
+  ASSERT_TRUE(second.ok());
+  ASSERT_TRUE(second.WaitForPage());
+  const auto after = TreeOf(folder);
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [path, state] : before) {
+    const auto found = after.find(path);
+    ASSERT_NE(found, after.end()) << FromWide(path);
+    EXPECT_TRUE(found->second == state) << FromWide(path);
+  }
+  ASSERT_TRUE(ClickControl(second.main(), kCloseId));
+  EXPECT_TRUE(second.run().WaitForExit(15000));
+}
+
+TEST(LauncherWindows, ThePanelAndTheFrameMoveWithTheMainWindow) {
+  Launcher launcher;
+  ASSERT_TRUE(launcher.ok());
+  const auto expectPlaces = [&](int left, int top) {
+    const RECT main = RectOf(launcher.main());
+    EXPECT_EQ(main.left, left);
+    EXPECT_EQ(main.top, top);
+    const RECT panel = RectOf(launcher.panel());
+    EXPECT_EQ(panel.left, left + 160);
+    EXPECT_EQ(panel.top, top + 40);
+    EXPECT_EQ(panel.right - panel.left, 720);
+    EXPECT_EQ(panel.bottom - panel.top, 520);
+    const RECT frame = RectOf(launcher.frame());
+    EXPECT_EQ(frame.left, left - 9);
+    EXPECT_EQ(frame.top, top - 9);
+    EXPECT_EQ(frame.right - frame.left, 898);
+    EXPECT_EQ(frame.bottom - frame.top, 608);
+  };
+  const RECT start = RectOf(launcher.main());
+  expectPlaces(start.left, start.top);
+  // The panel is the owned window above the main one, on the screen too.
+  EXPECT_EQ(GetWindow(launcher.panel(), GW_OWNER), launcher.main());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const RECT panel = RectOf(launcher.panel());
+  const Image shot = CaptureScreenRect(panel);
+  EXPECT_LT(shot.ShareOf(kNavigationBackground, 6), 0.01) << "the main window covers the panel";
+
+  SetWindowPos(launcher.main(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(WaitUntil([&] { return RectOf(launcher.panel()).left == 260; }, 5000));
+  expectPlaces(100, 100);
+}
+
+TEST(LauncherPage, ShowsTheNavigationPageAndItsNotices) {
+  Launcher launcher;
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const Image page = CaptureWindow(launcher.view());
+  page.SaveBmp(ScreenshotDir() + L"\\launcher_page.bmp");
+  CaptureWindow(launcher.frame()).SaveBmp(ScreenshotDir() + L"\\launcher.bmp");
+  EXPECT_EQ(page.width, 184);
+  EXPECT_EQ(page.height, 520);
+  // Three group headers in their own colour, and light entry texts.
+  const auto headerAt = [&](int y) { return SameColour(page.At(5, y), Rgb(0x2F, 0x40, 0x56), 6); };
+  EXPECT_TRUE(headerAt(15));
+  EXPECT_TRUE(headerAt(kToolsHeaderY));
+  EXPECT_TRUE(headerAt(361));
+  EXPECT_FALSE(headerAt(kContactAuthorY));
+  EXPECT_GT(page.ShareOf(Rgb(0xD2, 0xD2, 0xD2), 40), 0.005);
+  EXPECT_GT(page.DistinctColours(), 20u);
+
+  struct Notice {
+    int y;
+    const char* text;
+  };
+  const Notice notices[] = {
+      {kContactAuthorY, "Brisvane工作室"},
+      {kQqGroupY, "敬请期待"},
+      {kFeedbackY, "正在努力中···"},
+      {kComingSoonY, "敬请期待"},
+  };
+  for (const Notice& notice : notices) {
+    launcher.ClickEntry(notice.y);
+    HWND box = launcher.WaitForInfoBox();
+    ASSERT_NE(box, nullptr) << notice.text;
+    EXPECT_EQ(GetControlText(box, kBoxTextId), Text(notice.text));
+    EXPECT_EQ(GetControlText(box, kBoxButtonId), Text("确定"));
+    launcher.CloseInfoBox(box);
+  }
+  // A group header reaches nothing in the launcher.
+  launcher.ClickEntry(kToolsHeaderY);
+  PumpFor(1000);
+  EXPECT_EQ(TopWindowsOfProcess(launcher.run().pid()).size(), 3u);
+}
+
+TEST(LauncherTools, AToolStartsEmbedsAndIsRaisedInsteadOfStartedAgain) {
+  Launcher launcher(StubTools({L"Dravesh.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  launcher.ClickEntry(kDraveshY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
+  HWND tool = launcher.EmbeddedWindows("Dravesh")[0];
+  EXPECT_EQ(GetAncestor(tool, GA_PARENT), launcher.panel());
+  const RECT panel = RectOf(launcher.panel());
+  // The tool's own creation goes on after its hello; it ends at the corner.
+  WaitUntil([&] { return RectOf(tool).left == panel.left && RectOf(tool).top == panel.top; }, 3000);
+  PumpFor(500);
+  const RECT place = RectOf(tool);
+  EXPECT_EQ(place.left, panel.left);
+  EXPECT_EQ(place.top, panel.top);
+  // The stub's own size.
+  EXPECT_EQ(place.right - place.left, 400);
+  EXPECT_EQ(place.bottom - place.top, 300);
+
+  launcher.ClickEntry(kDraveshY);
+  PumpFor(3000);
+  EXPECT_EQ(launcher.EmbeddedWindows("Dravesh").size(), 1u);
+  EXPECT_TRUE(IsWindow(tool));
+}
+
+TEST(LauncherTools, ToolsWhoseCaptionDiffersFromTheirEntryStartAgainAtEveryClick) {
+  Launcher launcher(StubTools({L"Pallomir.exe", L"Olmbrick.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  launcher.ClickEntry(kPallomirY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Sarnethy", 1));
+  launcher.ClickEntry(kPallomirY);
+  EXPECT_TRUE(launcher.WaitForEmbedded("Sarnethy", 2));
+  launcher.ClickEntry(kOlmbrickY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("", 1));
+  launcher.ClickEntry(kOlmbrickY);
+  EXPECT_TRUE(launcher.WaitForEmbedded("", 2));
+}
+
+TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {
+  Launcher launcher(StubTools({L"Vintrell.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  launcher.ClickEntry(kVintrellY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Vintrell", 1));
+  const DWORD toolPid = ProcessOfWindow(launcher.EmbeddedWindows("Vintrell")[0]);
+  HANDLE tool = OpenProcess(SYNCHRONIZE, FALSE, toolPid);
+  ASSERT_NE(tool, nullptr);
+  // A few heartbeats reach the launcher while it runs.
+  PumpFor(2500);
+  EXPECT_EQ(WaitForSingleObject(tool, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  ASSERT_TRUE(ClickControl(launcher.main(), kCloseId));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  // One heartbeat tick (1 s) after the launcher, with room for Wine.
+  EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0; }, 4000));
+  CloseHandle(tool);
+}
+
+}  // namespace
+}  // namespace corvala::harness
