@@ -46,6 +46,9 @@ TEST(LauncherLink, HelloOnceThenHeartbeatUntilTheLauncherCloses) {
   ASSERT_EQ(launcher.hellos().size(), 1u);
   EXPECT_EQ(launcher.hellos()[0], ExpectedHello(window, "Tessivar"));
   EXPECT_FALSE(launcher.payloads()[0].empty()) << "the hello comes first";
+  // The receiver knows who sent each payload: the launcher embeds only a
+  // window of the process that said hello.
+  for (DWORD sender : launcher.senders()) EXPECT_EQ(sender, tool->pid());
   EXPECT_TRUE(tool->IsRunning());
 
   launcher.Close();

@@ -49,7 +49,9 @@ void FakeLauncher::Close() {
 }
 
 void FakeLauncher::OnData() {
-  if (g_current) g_current->payloads_.push_back(FetchChannelData(kChannelName));
+  if (!g_current) return;
+  g_current->payloads_.push_back(FetchChannelData(kChannelName));
+  g_current->senders_.push_back(FetchChannelSender(kChannelName));
 }
 
 std::vector<Text> FakeLauncher::hellos() const {

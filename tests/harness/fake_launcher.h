@@ -21,6 +21,8 @@ class FakeLauncher {
   HWND window() const { return window_; }
   // Every payload received, in order of arrival.
   const std::vector<Bytes>& payloads() const { return payloads_; }
+  // The sending process of each payload, as the channel reports it.
+  const std::vector<DWORD>& senders() const { return senders_; }
   // Non-empty payloads as text (the hellos); empty ones are heartbeats.
   std::vector<Text> hellos() const;
   size_t heartbeats() const;
@@ -31,6 +33,7 @@ class FakeLauncher {
   static void OnData();
   HWND window_ = nullptr;
   std::vector<Bytes> payloads_;
+  std::vector<DWORD> senders_;
 };
 
 }  // namespace corvala::harness
