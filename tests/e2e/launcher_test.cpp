@@ -260,6 +260,38 @@ TEST(LauncherWindows, ThePanelAndTheFrameMoveWithTheMainWindow) {
   expectPlaces(100, 100);
 }
 
+void MouseInput(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof(input));
+}
+
+TEST(LauncherWindows, PressingOnTheTopBarDragsTheLauncher) {
+  Launcher launcher;
+  ASSERT_TRUE(launcher.ok());
+  const RECT start = RectOf(launcher.main());
+  // A point of the bar away from its links and buttons.
+  const POINT from{start.left + 400, start.top + 20};
+  SetCursorPos(from.x, from.y);
+  PumpFor(200);
+  MouseInput(MOUSEEVENTF_LEFTDOWN);
+  PumpFor(300);
+  for (int step = 1; step <= 10; ++step) {
+    SetCursorPos(from.x + step * 6, from.y + step * 4);
+    PumpFor(50);
+  }
+  MouseInput(MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(WaitUntil([&] { return RectOf(launcher.main()).left == start.left + 60; }, 5000));
+  const RECT moved = RectOf(launcher.main());
+  EXPECT_EQ(moved.left, start.left + 60);
+  EXPECT_EQ(moved.top, start.top + 40);
+  EXPECT_TRUE(WaitUntil([&] { return RectOf(launcher.panel()).left == moved.left + 160; }, 5000));
+  EXPECT_EQ(RectOf(launcher.panel()).top, moved.top + 40);
+  EXPECT_EQ(RectOf(launcher.frame()).left, moved.left - 9);
+  SetCursorPos(1, 1);
+}
+
 TEST(LauncherPage, ShowsTheNavigationPageAndItsNotices) {
   Launcher launcher;
   ASSERT_TRUE(launcher.ok());
