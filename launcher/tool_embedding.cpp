@@ -2,28 +2,9 @@
 
 #include "framework/channel.h"
 #include "framework/forms/form.h"
+#include "framework/forms/text_paint.h"
 
 namespace corvala {
-
-namespace {
-
-Text WindowCaption(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring caption(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-  const int copied = GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()));
-  caption.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return FromWide(caption);
-}
-
-// The payload as text, up to its first zero byte.
-Text PayloadText(const Bytes& data) {
-  Text text(data.begin(), data.end());
-  const size_t zero = text.find('\0');
-  if (zero != Text::npos) text.resize(zero);
-  return text;
-}
-
-}  // namespace
 
 ToolEmbedding& Embedding() {
   static ToolEmbedding embedding;
@@ -33,8 +14,9 @@ ToolEmbedding& Embedding() {
 void OnChannelData() {
   // The channel is registered under the panel's caption, so that is the
   // name its data is kept under.
-  const Text name = WindowCaption(Embedding().panel);
-  const Text text = PayloadText(FetchChannelData(name));
+  const Text name = FromWide(forms::WindowTextOf(Embedding().panel));
+  // The text ends at its first zero byte.
+  const Text text = BytesToText(FetchChannelData(name));
   if (text.empty()) return;
   OnToolHello(text, FetchChannelSender(name));
 }
