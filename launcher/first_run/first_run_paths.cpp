@@ -34,9 +34,4 @@ FirstRunPaths FirstRunPathsFor(const Text& runDirectory) {
   return paths;
 }
 
-Text FolderOfPath(const Text& path) {
-  size_t last = LastSeparator(path);
-  return last == Text::npos ? Text() : path.substr(0, last);
-}
-
 }  // namespace corvala::first_run

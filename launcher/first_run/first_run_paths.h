@@ -19,8 +19,4 @@ struct FirstRunPaths {
 // backslash.
 FirstRunPaths FirstRunPathsFor(const Text& runDirectory);
 
-// The folder part of a module's path: everything before its last backslash
-// ("C:\a\Corvala.exe" -> "C:\a"); empty when there is none.
-Text FolderOfPath(const Text& path);
-
 }  // namespace corvala::first_run

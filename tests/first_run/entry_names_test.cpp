@@ -48,17 +48,15 @@ TEST(FirstRunPathsTest, EveryPlaceIsBelowTheRunDirectory) {
     EXPECT_EQ(paths.archive, "C:\\运行\\插件\\Data\\Data.zip");
     EXPECT_EQ(paths.page, "C:\\运行\\插件\\Data\\index.html");
     EXPECT_NE(paths.engineTemporary, paths.engine);
-    EXPECT_EQ(FolderOfPath(paths.engineTemporary), "C:\\运行");
+    EXPECT_EQ(paths.engineTemporary.rfind("C:\\运行\\", 0), 0u);
+    EXPECT_EQ(paths.engineTemporary.find('\\', 8), Text::npos) << "directly in the run directory";
   }
 }
 
-TEST(FirstRunPathsTest, TheFolderOfAPathIgnoresBackslashBytesInsideChineseCharacters) {
+TEST(FirstRunPathsTest, ABackslashByteInsideAChineseCharacterIsNoTrailingSeparator) {
   // "\x95\x5C" is a GBK character whose second byte is a backslash.
-  EXPECT_EQ(FolderOfPath("C:\\a\\Corvala.exe"), "C:\\a");
-  EXPECT_EQ(FolderOfPath("C:\\\x95\x5C\\Corvala.exe"), "C:\\\x95\x5C");
-  EXPECT_EQ(FolderOfPath("C:\\\x95\x5C"), "C:");
-  EXPECT_EQ(FolderOfPath("Corvala.exe"), "");
   EXPECT_EQ(FirstRunPathsFor("D:\\\x95\x5C").engine, "D:\\\x95\x5C\\wke.dll");
+  EXPECT_EQ(FirstRunPathsFor("D:\\\x95\x5C\\").engine, "D:\\\x95\x5C\\wke.dll");
 }
 
 }  // namespace
