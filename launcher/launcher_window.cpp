@@ -85,7 +85,6 @@ void LauncherWindow::OnLauncherWindowCreated() {
   // steps below load.
   panel_.Show(SW_SHOWNOACTIVATE, Handle());
   OnLauncherWindowMoved();
-  KeepPanelAbove();
   SetFocus(ControlHandle("图片框_浏览器"));
   RegisterLauncherChannel();
   StartNavigationPage();
@@ -117,7 +116,6 @@ LRESULT LauncherWindow::OnWindowPositionChanged(LPARAM lParam) {
   const WINDOWPOS pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
   const LRESULT result = DefWindowProcW(Handle(), WM_WINDOWPOSCHANGED, 0, lParam);
   if (pos.flags & SWP_SHOWWINDOW) ShowPanelAgain();
-  if (!(pos.flags & SWP_NOZORDER)) KeepPanelAbove();
   constexpr UINT kNoChange = SWP_NOMOVE | SWP_NOSIZE;
   if ((pos.flags & kNoChange) != kNoChange) OnLauncherWindowMoved();
   return result;
@@ -131,21 +129,6 @@ void LauncherWindow::ShowPanelAgain() {
   if (!panel_.IsAlive() || !IsWindowVisible(panel_.Handle())) return;
   ShowWindow(panel_.Handle(), SW_HIDE);
   ShowWindow(panel_.Handle(), SW_SHOWNA);
-}
-
-void LauncherWindow::KeepPanelAbove() {
-  // The system keeps an owned window above its owner, but Wine without a
-  // window manager lets a raised owner cover it: the panel would vanish
-  // behind the window it belongs to.
-  if (!panel_.IsAlive()) return;
-  for (HWND above = GetWindow(Handle(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    if (above == panel_.Handle()) return;
-  }
-  // Placed just above the window that is above the launcher now, which is
-  // right above the launcher.
-  HWND insertAfter = GetWindow(Handle(), GW_HWNDPREV);
-  SetWindowPos(panel_.Handle(), insertAfter ? insertAfter : HWND_TOP, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void LauncherWindow::DragLauncherWindow() {

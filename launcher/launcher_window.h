@@ -30,7 +30,6 @@ class LauncherWindow : public forms::Form {
   void StartNavigationPage();
   void OnLauncherWindowMoved();
   LRESULT OnWindowPositionChanged(LPARAM lParam);
-  void KeepPanelAbove();
   void ShowPanelAgain();
   void DragLauncherWindow();
   void CloseLauncher();
