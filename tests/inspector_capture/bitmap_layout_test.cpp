@@ -103,6 +103,26 @@ TEST(BitmapData, RefusesUnsupportedBitCountsAndSizes) {
   EXPECT_TRUE(data.empty());
 }
 
+TEST(BitmapData, ConsistentOnlyWhenHeaderAndSizeAgree) {
+  Bytes good;
+  ASSERT_TRUE(PrepareBitmapData(3, 2, 24, BuildPalettes(), good));
+  struct Case { const char* what; std::function<void(Bytes&)> spoil; };
+  const Case cases[] = {
+      {"a byte more", [](Bytes& b) { b.push_back(0); }},
+      {"a byte less", [](Bytes& b) { b.pop_back(); }},
+      {"two planes", [](Bytes& b) { Write16(b, 12, 2); }},
+      {"bit count 15", [](Bytes& b) { Write16(b, 14, 15); }},
+      {"height 0", [](Bytes& b) { Write32(b, 8, 0); }},
+      {"header only", [](Bytes& b) { b.resize(40); }},
+  };
+  EXPECT_TRUE(IsConsistent(good));
+  for (const Case& c : cases) {
+    Bytes data = good;
+    c.spoil(data);
+    EXPECT_FALSE(IsConsistent(data)) << c.what;
+  }
+}
+
 TEST(BitmapData, EmptyDataReadsAsZero) {
   Bytes empty;
   EXPECT_EQ(HeaderWidth(empty), 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "framework/forms/png_decode.h"
+#include "window_inspector/capture/bitmap_object.h"
 #include "window_inspector/capture/screenshot_file.h"
 #include "window_inspector/capture/special_folder.h"
 
@@ -176,6 +177,26 @@ TEST_F(WindowCapture, OtherNamesGetTheBmpBytesAndEmptyCapturesWriteNothing) {
   EXPECT_EQ(SaveScreenshot(FromWide(TempPath(L"no-such-folder\\x.bmp")), bmp), ScreenshotSave::kWriteFailed);
 }
 
+TEST_F(WindowCapture, BitmapObjectTakesPartOfTheClientArea) {
+  新位图操作类 part;
+  ASSERT_TRUE(part.CaptureWindowClient(window_.get(), 10, 20, 30, 25));
+  EXPECT_EQ(part.HeaderWidth(), 30);
+  EXPECT_EQ(part.HeaderHeight(), 25);
+  EXPECT_EQ(part.HeaderBitCount(), 24);
+  EXPECT_EQ(part.GetPixelColor(29, 24), kPaintColour);
+  ASSERT_TRUE(part.CaptureWindowClient(window_.get(), 90, 40));  // the rest from 90, 40
+  EXPECT_EQ(part.HeaderWidth(), 10);
+  EXPECT_EQ(part.HeaderHeight(), 10);
+  EXPECT_FALSE(part.CaptureWindowClient(window_.get(), 90, 40, 20, 5));  // beyond the client area
+  EXPECT_EQ(part.DibSectionHandle(), nullptr);
+  EXPECT_FALSE(part.PaintToWindow(window_.get()));
+
+  ASSERT_TRUE(part.CreateBlankBitmap(8, 8, 32));
+  EXPECT_TRUE(part.PaintToWindow(window_.get()));
+  InvalidateRect(window_.get(), nullptr, TRUE);
+  UpdateWindow(window_.get());
+}
+
 TEST(ScreenshotName, PngByItsEndingInAnyCase) {
   struct Case { const char* name; bool png; };
   const Case cases[] = {{"a.png", true},   {"C:\\x\\截图.PNG", true}, {".Png", true},
@@ -194,6 +215,14 @@ TEST_F(WindowCapture, ClipboardGetsABitmapOfTheWindowsSize) {
   ASSERT_TRUE(read);
   EXPECT_EQ(info.bmWidth, kWidth);
   EXPECT_EQ(info.bmHeight, kHeight);
+
+  // The bitmap object reads it back, picture and all; the clipboard keeps it.
+  新位图操作类 fromClipboard;
+  ASSERT_TRUE(fromClipboard.LoadFromClipboard(32));
+  EXPECT_EQ(fromClipboard.HeaderWidth(), kWidth);
+  EXPECT_EQ(fromClipboard.HeaderHeight(), kHeight);
+  EXPECT_EQ(fromClipboard.GetPixelColor(kWidth / 2, kHeight / 2), kPaintColour);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
 
   // An empty capture empties the clipboard and puts no picture there.
   EXPECT_FALSE(PutBitmapOnClipboard(window_.get(), Bytes{}));

@@ -211,6 +211,9 @@ size_t PixelDataSize(const Bytes& data) {
 
 bool IsConsistent(const Bytes& data) {
   if (data.size() < kInfoHeaderSize || HeaderWidth(data) <= 0 || HeaderHeight(data) <= 0) return false;
+  // Planes other than 1 would make the header's stride differ from the rows
+  // a DIB section of that bit count holds.
+  if (Get16(data.data() + 12) != 1 || !IsSupportedBitCount(HeaderBitCount(data))) return false;
   return PixelDataOffset(data) + PixelDataSize(data) == data.size();
 }
 

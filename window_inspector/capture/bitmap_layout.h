@@ -75,7 +75,8 @@ size_t PaletteSize(const Bytes& data);        // bytes
 size_t PaletteOffset(const Bytes& data);      // 40, or 0 when there is no palette
 size_t PixelDataOffset(const Bytes& data);    // 40 + palette size
 size_t PixelDataSize(const Bytes& data);      // stride x height
-// True when the header, palette and rows all lie inside `data`.
+// True when `data` is exactly a header (planes 1, a supported bit count, a
+// size above 0), its palette and its rows.
 bool IsConsistent(const Bytes& data);
 // "BM", file size 14 + data length, two zero reserved fields, pixel offset
 // 54 + palette size, then the data bytes. Empty for empty data.
