@@ -50,6 +50,8 @@ TEST(CodePageText, Utf16AndUtf8Bytes) {
   EXPECT_EQ(Utf16BytesToGbk(Hex("41 00 00 00 42 00")), Text("A"));
   EXPECT_EQ(Utf16BytesToGbk(Hex("41 00 42")), Text("A"));
   EXPECT_EQ(Utf16BytesToGbk(Bytes{}), Text());
+  // e and a combining acute accent become GBK's one character for é.
+  EXPECT_EQ(ShowHex(Utf16BytesToGbk(Hex("65 00 01 03"))), "A8 A6");
   EXPECT_EQ(ShowHex(Utf8BytesToUtf16(Hex("41 42"))), "41 00 42 00 00 00");
   EXPECT_EQ(ShowHex(Utf8BytesToUtf16(Hex("E4 B8 AD 00 41"))), "2D 4E 00 00");
   EXPECT_EQ(ShowHex(Utf8BytesToUtf16(Bytes{})), "");
