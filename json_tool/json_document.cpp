@@ -42,6 +42,8 @@ void JsonDocument::CopyFrom(const JsonDocument& source) {
   line_ = source.line_;
   column_ = source.column_;
   trailPending_ = source.trailPending_;
+  unicodeDigits_ = source.unicodeDigits_;
+  literalBlank_ = source.literalBlank_;
 }
 
 void JsonDocument::ResetDocument() {
@@ -53,6 +55,8 @@ void JsonDocument::ResetDocument() {
   token_.clear();
   escape_ = false;
   trailPending_ = false;
+  unicodeDigits_ = 0;
+  literalBlank_ = false;
   strict_ = false;
   naming_ = false;
   position_ = 0;

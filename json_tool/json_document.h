@@ -125,6 +125,7 @@ class JsonDocument {
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
   void CloseContainer(bool object);
   void EndString();
+  bool StrictStringByteHandled(uint8_t b);
   void PopState();
   int32_t MemberIndex(const char* handler);
   void SetError(int32_t code, Text message);
@@ -156,6 +157,12 @@ class JsonDocument {
   // A GBK lead byte was the last byte of a string: the next byte is its
   // trail byte when it can be one.
   bool trailPending_ = false;
+  // Strict mode's judging of what JSON forbids inside tokens, kept here so
+  // that a token split between two pieces of input is judged alike: the hex
+  // digits a \u escape still owes, and whether a SPACE or TAB was skipped
+  // inside the current literal.
+  int32_t unicodeDigits_ = 0;
+  bool literalBlank_ = false;
 };
 
 // Whether a text is a JSON number (RFC 8259's grammar).

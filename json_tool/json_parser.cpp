@@ -18,19 +18,21 @@ constexpr bool IsBlank(uint8_t b) { return b == ' ' || b == '\t' || b == '\n' ||
 
 using ByteTable = std::array<bool, 256>;
 
-constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads) {
+constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads, bool controls = false) {
   ByteTable t{};
   for (char c : stops) t[static_cast<uint8_t>(c)] = true;
+  if (controls)
+    for (int b = 0; b < 0x20; ++b) t[static_cast<size_t>(b)] = true;
   if (gbkLeads)
     for (int b = 0x81; b <= 0xFE; ++b) t[static_cast<size_t>(b)] = true;
   return t;
 }
 
 // Bytes that end a run inside a string value: the quote, the backslash
-// (it changes the escape flag), the three control bytes, and GBK lead bytes
-// (their trail byte is taken with them).
-constexpr ByteTable kStringStops = MakeTable("\"\\\t\n\r", true);
-constexpr ByteTable kQuotedNameStops = MakeTable("\"\t\n\r", false);
+// (it changes the escape flag), the control bytes (strict mode refuses
+// them), and GBK lead bytes (their trail byte is taken with them).
+constexpr ByteTable kStringStops = MakeTable("\"\\", true, true);
+constexpr ByteTable kQuotedNameStops = MakeTable("\"", false, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
@@ -202,6 +204,8 @@ const uint8_t* JsonDocument::ScanName(const uint8_t* p, const uint8_t* end) {
 }
 
 const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
+  // After a blank inside a literal, strict mode judges the next byte itself.
+  if (strict_ && literalBlank_) return p;
   const uint8_t* q = p;
   while (q < end && !kLiteralStops[*q]) ++q;
   size_t n = static_cast<size_t>(q - p);
@@ -216,8 +220,10 @@ const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
 // Takes what the string handler would append byte by byte: plain bytes,
 // escaped bytes (an escaped quote included), backslashes and whole GBK
 // characters. Stops before an ending quote and before TAB, LF and CR, which
-// the handler judges.
+// the handler judges. In strict mode it also leaves to the handler every
+// byte after a backslash, the hex digits of \u and every control byte.
 const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
+  if (strict_ && (escape_ || unicodeDigits_ > 0)) return p;
   const uint8_t* q = p;
   bool escape = escape_;
   bool pending = false;
@@ -235,6 +241,7 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
     } else if (c == '\\') {
       escape = !escape;
       ++q;
+      if (strict_) break;  // escape is set: the handler judges the next byte
     } else if (IsGbkLead(c)) {
       escape = false;
       if (q + 1 == end) {
@@ -243,8 +250,11 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
         break;
       }
       q += IsGbkTrail(q[1]) ? 2 : 1;
+    } else if (strict_ || c == '\t' || c == '\n' || c == '\r') {
+      break;
     } else {
-      break;  // TAB, LF, CR
+      escape = false;  // another control byte, kept in tolerant mode
+      ++q;
     }
   }
   size_t n = static_cast<size_t>(q - p);
@@ -337,9 +347,55 @@ void JsonDocument::CloseContainer(bool object) {
 void JsonDocument::EndString() {
   int32_t m = MemberIndex("对象值_获取文本");
   if (m == 0) return;
+  unicodeDigits_ = 0;
   nodes_.SetValue(m, token_);
   PopState();
   commaState_ = 1;
+}
+
+namespace {
+
+constexpr bool IsHexDigit(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+constexpr bool IsSimpleEscape(uint8_t b) {
+  return b == '"' || b == '\\' || b == '/' || b == 'b' || b == 'f' || b == 'n' || b == 'r' ||
+         b == 't';
+}
+
+}  // namespace
+
+// What strict mode refuses inside a string value, judged before the byte is
+// taken: control bytes, and escapes that JSON does not define. A byte that
+// continues a valid escape is taken here. The result says whether the byte
+// is dealt with (refused or taken); false leaves it to the usual rules.
+bool JsonDocument::StrictStringByteHandled(uint8_t b) {
+  if (b == '\t' || b == '\n' || b == '\r') {
+    SetError(71, {});
+    return true;
+  }
+  if (b < 0x20) {
+    SetError(73, JsonParserMessage(73, {}, static_cast<char>(b)));
+    return true;
+  }
+  if (unicodeDigits_ == 0 && !escape_) return false;
+  if (unicodeDigits_ > 0 ? !IsHexDigit(b) : !IsSimpleEscape(b) && b != 'u') {
+    // The escape as written so far, from its backslash, and the faulty byte.
+    const size_t written = unicodeDigits_ > 0 ? 6 - static_cast<size_t>(unicodeDigits_) : 1;
+    Text escape = token_.substr(token_.size() > written ? token_.size() - written : 0);
+    escape += static_cast<char>(b);
+    SetError(72, JsonParserMessage(72, escape));
+    return true;
+  }
+  token_ += static_cast<char>(b);
+  escape_ = false;  // an escaped backslash ends the escape as well
+  if (unicodeDigits_ > 0) {
+    --unicodeDigits_;
+  } else if (b == 'u') {
+    unicodeDigits_ = 4;
+  }
+  return true;
 }
 
 // ---- state handlers -------------------------------------------------------------
@@ -415,6 +471,10 @@ void JsonDocument::对象名_获取(uint8_t b) {
   }
   if (strict_ && (b == '\t' || b == '\n' || b == '\r')) {
     SetError(21, {});
+    return;
+  }
+  if (strict_ && b < 0x20) {
+    SetError(22, JsonParserMessage(22, {}, static_cast<char>(b)));
     return;
   }
   if (b == '"' || b == '\n' || b == '\r' || (b == ':' && unquotedName_)) {
@@ -543,6 +603,7 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
       if (m == 0) return;
       commaState_ = 0;
       token_.clear();
+      unicodeDigits_ = 0;
       nodes_.SetType(m, kJsonString);
       states_.back() = kStateStringValue;
       return;
@@ -551,14 +612,24 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
       commaState_ = 0;
       token_.clear();
       token_ += static_cast<char>(b);
+      literalBlank_ = false;
       states_.back() = kStateOtherLiteral;
       return;
   }
 }
 
 void JsonDocument::对象值_获取其他(uint8_t b) {
-  if (b == ' ' || b == '\t') return;
+  if (b == ' ' || b == '\t') {
+    literalBlank_ = true;
+    return;
+  }
   if (!(b == '\n' || b == '\r' || b == ',' || b == ']' || b == '}')) {
+    // Tolerant mode joins the pieces ("t rue" is true); in JSON a blank
+    // ends a literal, so a byte after it is no part of the same value.
+    if (strict_ && literalBlank_) {
+      SetError(63, JsonParserMessage(63, token_));
+      return;
+    }
     token_ += static_cast<char>(b);
     return;
   }
@@ -610,15 +681,12 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
       return;
     }
   }
+  if (strict_ && StrictStringByteHandled(b)) return;
   if (b == '"' && !escape_) {
     EndString();
     return;
   }
   if (b == '\t' || b == '\n' || b == '\r') {
-    if (strict_) {
-      SetError(71, {});
-      return;
-    }
     if (b == '\t') {
       token_ += "\\t";
       return;
