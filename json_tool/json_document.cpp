@@ -43,6 +43,7 @@ void JsonDocument::CopyFrom(const JsonDocument& source) {
   column_ = source.column_;
   trailPending_ = source.trailPending_;
   unicodeDigits_ = source.unicodeDigits_;
+  nameEscape_ = source.nameEscape_;
   literalBlank_ = source.literalBlank_;
 }
 
@@ -56,6 +57,7 @@ void JsonDocument::ResetDocument() {
   escape_ = false;
   trailPending_ = false;
   unicodeDigits_ = 0;
+  nameEscape_ = false;
   literalBlank_ = false;
   strict_ = false;
   naming_ = false;

@@ -126,6 +126,7 @@ class JsonDocument {
   void CloseContainer(bool object);
   void EndString();
   bool StrictStringByteHandled(uint8_t b);
+  bool StrictEscapeStep(uint8_t b, bool& escape, int32_t code);
   void PopState();
   int32_t MemberIndex(const char* handler);
   void SetError(int32_t code, Text message);
@@ -159,9 +160,11 @@ class JsonDocument {
   bool trailPending_ = false;
   // Strict mode's judging of what JSON forbids inside tokens, kept here so
   // that a token split between two pieces of input is judged alike: the hex
-  // digits a \u escape still owes, and whether a SPACE or TAB was skipped
-  // inside the current literal.
+  // digits a \u escape still owes, whether the last byte of a member name
+  // was an escaping backslash (the escape flag serves string values), and
+  // whether a SPACE or TAB was skipped inside the current literal.
   int32_t unicodeDigits_ = 0;
+  bool nameEscape_ = false;
   bool literalBlank_ = false;
 };
 

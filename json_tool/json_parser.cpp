@@ -32,7 +32,9 @@ constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads, bool contro
 // (it changes the escape flag), the control bytes (strict mode refuses
 // them), and GBK lead bytes (their trail byte is taken with them).
 constexpr ByteTable kStringStops = MakeTable("\"\\", true, true);
-constexpr ByteTable kQuotedNameStops = MakeTable("\"", false, true);
+// In a quoted name a backslash starts an escape in strict mode, so GBK
+// characters are taken whole there too (a trail byte may be 0x5C).
+constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
@@ -191,14 +193,28 @@ const uint8_t* JsonDocument::SkipBlanks(const uint8_t* p, const uint8_t* end) {
 }
 
 const uint8_t* JsonDocument::ScanName(const uint8_t* p, const uint8_t* end) {
+  // Strict mode judges an escape's bytes one by one.
+  if (trailPending_ || (strict_ && (nameEscape_ || unicodeDigits_ > 0))) return p;
   const ByteTable& stops = unquotedName_ ? kUnquotedNameStops : kQuotedNameStops;
   const uint8_t* q = p;
-  while (q < end && !stops[*q]) ++q;
+  bool pending = false;
+  while (q < end) {
+    while (q < end && !stops[*q]) ++q;
+    if (q == end || !IsGbkLead(*q)) break;
+    // Only the quoted name's table stops at lead bytes.
+    if (q + 1 == end) {
+      pending = true;
+      ++q;
+      break;
+    }
+    q += IsGbkTrail(q[1]) ? 2 : 1;
+  }
   size_t n = static_cast<size_t>(q - p);
   if (n != 0) {
     token_.append(reinterpret_cast<const char*>(p), n);
     position_ += static_cast<int32_t>(n);
     column_ += static_cast<int32_t>(n);
+    trailPending_ = pending;
   }
   return q;
 }
@@ -379,17 +395,25 @@ bool JsonDocument::StrictStringByteHandled(uint8_t b) {
     SetError(73, JsonParserMessage(73, {}, static_cast<char>(b)));
     return true;
   }
-  if (unicodeDigits_ == 0 && !escape_) return false;
+  return StrictEscapeStep(b, escape_, 72);
+}
+
+// Judges b against the escape in progress (escape: the byte before was an
+// escaping backslash; or the hex digits \u still owes). A byte that
+// continues a valid escape is taken; one that breaks it sets error `code`.
+// False when no escape is in progress.
+bool JsonDocument::StrictEscapeStep(uint8_t b, bool& escape, int32_t code) {
+  if (unicodeDigits_ == 0 && !escape) return false;
   if (unicodeDigits_ > 0 ? !IsHexDigit(b) : !IsSimpleEscape(b) && b != 'u') {
     // The escape as written so far, from its backslash, and the faulty byte.
     const size_t written = unicodeDigits_ > 0 ? 6 - static_cast<size_t>(unicodeDigits_) : 1;
-    Text escape = token_.substr(token_.size() > written ? token_.size() - written : 0);
-    escape += static_cast<char>(b);
-    SetError(72, JsonParserMessage(72, escape));
+    Text text = token_.substr(token_.size() > written ? token_.size() - written : 0);
+    text += static_cast<char>(b);
+    SetError(code, JsonParserMessage(code, text));
     return true;
   }
   token_ += static_cast<char>(b);
-  escape_ = false;  // an escaped backslash ends the escape as well
+  escape = false;  // an escaped backslash ends the escape as well
   if (unicodeDigits_ > 0) {
     --unicodeDigits_;
   } else if (b == 'u') {
@@ -461,6 +485,13 @@ void JsonDocument::大括号(uint8_t b) {
 }
 
 void JsonDocument::对象名_获取(uint8_t b) {
+  if (trailPending_) {
+    trailPending_ = false;
+    if (IsGbkTrail(b)) {
+      token_ += static_cast<char>(b);
+      return;
+    }
+  }
   if (unquotedName_ && (b == ',' || b == '}' || b == ']')) {
     int32_t m = MemberIndex("对象名_获取");
     if (m == 0) return;
@@ -477,9 +508,20 @@ void JsonDocument::对象名_获取(uint8_t b) {
     SetError(22, JsonParserMessage(22, {}, static_cast<char>(b)));
     return;
   }
+  // Tolerant mode gives a backslash in a name no meaning (an escaped quote
+  // ends the name); strict mode reads a name as the JSON string it is, so
+  // an escaped quote belongs to the name and an undefined escape is refused.
+  if (strict_ && StrictEscapeStep(b, nameEscape_, 23)) return;
+  if (strict_ && b == '\\') {
+    token_ += '\\';
+    nameEscape_ = true;
+    return;
+  }
   if (b == '"' || b == '\n' || b == '\r' || (b == ':' && unquotedName_)) {
     int32_t m = MemberIndex("对象名_获取");
     if (m == 0) return;
+    nameEscape_ = false;  // left over when closing cut the name after a backslash
+    unicodeDigits_ = 0;
     nodes_.SetName(m, token_);
     states_.back() = kStateWaitColon;
     return;
@@ -489,6 +531,7 @@ void JsonDocument::对象名_获取(uint8_t b) {
     return;
   }
   token_ += static_cast<char>(b);
+  if (!unquotedName_ && IsGbkLead(b)) trailPending_ = true;
 }
 
 void JsonDocument::对象值_等待冒号(uint8_t b) {

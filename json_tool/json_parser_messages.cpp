@@ -6,6 +6,8 @@ namespace corvala {
 
 namespace {
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kEscapesAllowed =
+    "，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字";
 
 // "0x" and two upper-case hex digits.
 Text ByteCode(char b) {
@@ -62,6 +64,13 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
     case 22:
       m = "成员名中不允许出现控制字符(编码小于0x20)，错误字符编码：";
       m += ByteCode(found);
+      m += kCrLf;
+      m += "调用方法:对象名_获取()";
+      break;
+    case 23:
+      m = "成员名中的转义符无效：";
+      m += detail;
+      m += kEscapesAllowed;
       m += kCrLf;
       m += "调用方法:对象名_获取()";
       break;
@@ -126,7 +135,7 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
     case 72:
       m = "文本中的转义符无效：";
       m += detail;
-      m += "，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字";
+      m += kEscapesAllowed;
       m += kCrLf;
       m += "调用方法:对象值_获取文本()";
       break;

@@ -118,8 +118,12 @@ void ExpectSampleTree(HWND tree) {
     EXPECT_EQ(items[i].level, kSampleTree[i].level);
     EXPECT_EQ(items[i].bold, kSampleTree[i].bold);
     // Only items with children can show as expanded.
-    if (i == 0) EXPECT_TRUE(items[i].expanded);
-    if (i == 8) EXPECT_FALSE(items[i].expanded);
+    if (i == 0) {
+      EXPECT_TRUE(items[i].expanded);
+    }
+    if (i == 8) {
+      EXPECT_FALSE(items[i].expanded);
+    }
   }
 }
 

@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
   ParseCase{R"({"a":)", true, false, 0, "=@1:4/0 | a=@2:0/4"},
   ParseCase{R"({"a":"x\"y"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\"y@2:2/4)"},
   ParseCase{R"({"a":"x\\"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\\@2:2/4)"},
+  // Strict mode reads a name as a JSON string: the escaped quote is part of
+  // it, kept as written.
+  ParseCase{R"({"a\"b":1})", true, false, 0, R"(={ 1 }@1:4/0 | a\"b=1@2:1/4)"},
   // The first member of an object may be empty in strict mode; one that
   // follows a comma may not.
   ParseCase{R"({"a":})", true, false, 0, "={ 1 }@1:4/0 | a=@2:6/4"},
@@ -308,6 +311,9 @@ const RefusalCase kRefusals[] = {
   {"[\n1,\n\"\\x\"]", 72, 8, 2, 3, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=\\x@2:2/5"},
   // A GBK character after the backslash is no escape either.
   {"[\"\\\xD6\xD0\"]", 72, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=\\\xD6\xD0@2:2/5"},
+  // Member names are JSON strings too.
+  {R"({"a\q":1})", 23, 5, 0, 5, R"(={ 1 }@1:4/0 | a\q=1@2:1/4)"},
+  {R"({"\u00G0":1})", 23, 7, 0, 7, R"(={ 1 }@1:4/0 | \u00G0=1@2:1/4)"},
   // Control bytes below 0x20 in strings and member names.
   {"[\"a\x01" "b\"]", 73, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=a\x01" "b@2:2/5"},
   {"[\"\x1F\"]", 73, 3, 0, 3, "=[ 1 ]@1:5/0 | [0]=\x1F@2:2/5"},
@@ -355,6 +361,9 @@ TEST(StrictRefusals, JsonItselfStillPassesWholeOrInPieces) {
       "[1 , 2 ,true\t,null ]",
       "{\"a\" : -1.5e+3 ,\r\n\"b\":\tfalse\r\n}",
       "[\"\x7F\xD6\x5C\"]",
+      R"({"a\"b\u00e9\\":{"\/":1}})",
+      // GBK characters whose trail byte is 0x5C, in a name and a value.
+      "{\"\x81\x5C\xB0\x5Cn\":\"\xB0\x5C\"}",
   };
   for (const std::string_view text : texts) {
     for (size_t size = 1; size <= text.size(); ++size) {
@@ -375,6 +384,9 @@ TEST(StrictRefusals, MessagesNameTheFaultAndTheHandler) {
       {R"(["\u12G4"])",
        "文本中的转义符无效：\\u12G，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字\r\n"
        "调用方法:对象值_获取文本()"},
+      {R"({"a\q":1})",
+       "成员名中的转义符无效：\\q，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字\r\n"
+       "调用方法:对象名_获取()"},
       {"[\"\x1F\"]",
        "文本中不允许包含控制字符(编码小于0x20)，应使用转义符代替，错误字符编码：0x1F\r\n"
        "调用方法:对象值_获取文本()"},
