@@ -42,6 +42,9 @@ void JsonDocument::CopyFrom(const JsonDocument& source) {
   line_ = source.line_;
   column_ = source.column_;
   trailPending_ = source.trailPending_;
+  unicodeDigits_ = source.unicodeDigits_;
+  nameEscape_ = source.nameEscape_;
+  literalBlank_ = source.literalBlank_;
 }
 
 void JsonDocument::ResetDocument() {
@@ -53,6 +56,9 @@ void JsonDocument::ResetDocument() {
   token_.clear();
   escape_ = false;
   trailPending_ = false;
+  unicodeDigits_ = 0;
+  nameEscape_ = false;
+  literalBlank_ = false;
   strict_ = false;
   naming_ = false;
   position_ = 0;

@@ -125,6 +125,8 @@ class JsonDocument {
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
   void CloseContainer(bool object);
   void EndString();
+  bool StrictStringByteHandled(uint8_t b);
+  bool StrictEscapeStep(uint8_t b, bool& escape, int32_t code);
   void PopState();
   int32_t MemberIndex(const char* handler);
   void SetError(int32_t code, Text message);
@@ -156,6 +158,14 @@ class JsonDocument {
   // A GBK lead byte was the last byte of a string: the next byte is its
   // trail byte when it can be one.
   bool trailPending_ = false;
+  // Strict mode's judging of what JSON forbids inside tokens, kept here so
+  // that a token split between two pieces of input is judged alike: the hex
+  // digits a \u escape still owes, whether the last byte of a member name
+  // was an escaping backslash (the escape flag serves string values), and
+  // whether a SPACE or TAB was skipped inside the current literal.
+  int32_t unicodeDigits_ = 0;
+  bool nameEscape_ = false;
+  bool literalBlank_ = false;
 };
 
 // Whether a text is a JSON number (RFC 8259's grammar).

@@ -18,19 +18,23 @@ constexpr bool IsBlank(uint8_t b) { return b == ' ' || b == '\t' || b == '\n' ||
 
 using ByteTable = std::array<bool, 256>;
 
-constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads) {
+constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads, bool controls = false) {
   ByteTable t{};
   for (char c : stops) t[static_cast<uint8_t>(c)] = true;
+  if (controls)
+    for (int b = 0; b < 0x20; ++b) t[static_cast<size_t>(b)] = true;
   if (gbkLeads)
     for (int b = 0x81; b <= 0xFE; ++b) t[static_cast<size_t>(b)] = true;
   return t;
 }
 
 // Bytes that end a run inside a string value: the quote, the backslash
-// (it changes the escape flag), the three control bytes, and GBK lead bytes
-// (their trail byte is taken with them).
-constexpr ByteTable kStringStops = MakeTable("\"\\\t\n\r", true);
-constexpr ByteTable kQuotedNameStops = MakeTable("\"\t\n\r", false);
+// (it changes the escape flag), the control bytes (strict mode refuses
+// them), and GBK lead bytes (their trail byte is taken with them).
+constexpr ByteTable kStringStops = MakeTable("\"\\", true, true);
+// In a quoted name a backslash starts an escape in strict mode, so GBK
+// characters are taken whole there too (a trail byte may be 0x5C).
+constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
@@ -189,19 +193,35 @@ const uint8_t* JsonDocument::SkipBlanks(const uint8_t* p, const uint8_t* end) {
 }
 
 const uint8_t* JsonDocument::ScanName(const uint8_t* p, const uint8_t* end) {
+  // Strict mode judges an escape's bytes one by one.
+  if (trailPending_ || (strict_ && (nameEscape_ || unicodeDigits_ > 0))) return p;
   const ByteTable& stops = unquotedName_ ? kUnquotedNameStops : kQuotedNameStops;
   const uint8_t* q = p;
-  while (q < end && !stops[*q]) ++q;
+  bool pending = false;
+  while (q < end) {
+    while (q < end && !stops[*q]) ++q;
+    if (q == end || !IsGbkLead(*q)) break;
+    // Only the quoted name's table stops at lead bytes.
+    if (q + 1 == end) {
+      pending = true;
+      ++q;
+      break;
+    }
+    q += IsGbkTrail(q[1]) ? 2 : 1;
+  }
   size_t n = static_cast<size_t>(q - p);
   if (n != 0) {
     token_.append(reinterpret_cast<const char*>(p), n);
     position_ += static_cast<int32_t>(n);
     column_ += static_cast<int32_t>(n);
+    trailPending_ = pending;
   }
   return q;
 }
 
 const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
+  // After a blank inside a literal, strict mode judges the next byte itself.
+  if (strict_ && literalBlank_) return p;
   const uint8_t* q = p;
   while (q < end && !kLiteralStops[*q]) ++q;
   size_t n = static_cast<size_t>(q - p);
@@ -216,8 +236,10 @@ const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
 // Takes what the string handler would append byte by byte: plain bytes,
 // escaped bytes (an escaped quote included), backslashes and whole GBK
 // characters. Stops before an ending quote and before TAB, LF and CR, which
-// the handler judges.
+// the handler judges. In strict mode it also leaves to the handler every
+// byte after a backslash, the hex digits of \u and every control byte.
 const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
+  if (strict_ && (escape_ || unicodeDigits_ > 0)) return p;
   const uint8_t* q = p;
   bool escape = escape_;
   bool pending = false;
@@ -235,6 +257,7 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
     } else if (c == '\\') {
       escape = !escape;
       ++q;
+      if (strict_) break;  // escape is set: the handler judges the next byte
     } else if (IsGbkLead(c)) {
       escape = false;
       if (q + 1 == end) {
@@ -243,8 +266,11 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
         break;
       }
       q += IsGbkTrail(q[1]) ? 2 : 1;
+    } else if (strict_ || c == '\t' || c == '\n' || c == '\r') {
+      break;
     } else {
-      break;  // TAB, LF, CR
+      escape = false;  // another control byte, kept in tolerant mode
+      ++q;
     }
   }
   size_t n = static_cast<size_t>(q - p);
@@ -337,9 +363,63 @@ void JsonDocument::CloseContainer(bool object) {
 void JsonDocument::EndString() {
   int32_t m = MemberIndex("对象值_获取文本");
   if (m == 0) return;
+  unicodeDigits_ = 0;
   nodes_.SetValue(m, token_);
   PopState();
   commaState_ = 1;
+}
+
+namespace {
+
+constexpr bool IsHexDigit(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+constexpr bool IsSimpleEscape(uint8_t b) {
+  return b == '"' || b == '\\' || b == '/' || b == 'b' || b == 'f' || b == 'n' || b == 'r' ||
+         b == 't';
+}
+
+}  // namespace
+
+// What strict mode refuses inside a string value, judged before the byte is
+// taken: control bytes, and escapes that JSON does not define. A byte that
+// continues a valid escape is taken here. The result says whether the byte
+// is dealt with (refused or taken); false leaves it to the usual rules.
+bool JsonDocument::StrictStringByteHandled(uint8_t b) {
+  if (b == '\t' || b == '\n' || b == '\r') {
+    SetError(71, {});
+    return true;
+  }
+  if (b < 0x20) {
+    SetError(73, JsonParserMessage(73, {}, static_cast<char>(b)));
+    return true;
+  }
+  return StrictEscapeStep(b, escape_, 72);
+}
+
+// Judges b against the escape in progress (escape: the byte before was an
+// escaping backslash; or the hex digits \u still owes). A byte that
+// continues a valid escape is taken; one that breaks it sets error `code`.
+// False when no escape is in progress.
+bool JsonDocument::StrictEscapeStep(uint8_t b, bool& escape, int32_t code) {
+  if (unicodeDigits_ == 0 && !escape) return false;
+  if (unicodeDigits_ > 0 ? !IsHexDigit(b) : !IsSimpleEscape(b) && b != 'u') {
+    // The escape as written so far, from its backslash, and the faulty byte.
+    const size_t written = unicodeDigits_ > 0 ? 6 - static_cast<size_t>(unicodeDigits_) : 1;
+    Text text = token_.substr(token_.size() > written ? token_.size() - written : 0);
+    text += static_cast<char>(b);
+    SetError(code, JsonParserMessage(code, text));
+    return true;
+  }
+  token_ += static_cast<char>(b);
+  escape = false;  // an escaped backslash ends the escape as well
+  if (unicodeDigits_ > 0) {
+    --unicodeDigits_;
+  } else if (b == 'u') {
+    unicodeDigits_ = 4;
+  }
+  return true;
 }
 
 // ---- state handlers -------------------------------------------------------------
@@ -405,6 +485,13 @@ void JsonDocument::大括号(uint8_t b) {
 }
 
 void JsonDocument::对象名_获取(uint8_t b) {
+  if (trailPending_) {
+    trailPending_ = false;
+    if (IsGbkTrail(b)) {
+      token_ += static_cast<char>(b);
+      return;
+    }
+  }
   if (unquotedName_ && (b == ',' || b == '}' || b == ']')) {
     int32_t m = MemberIndex("对象名_获取");
     if (m == 0) return;
@@ -417,9 +504,24 @@ void JsonDocument::对象名_获取(uint8_t b) {
     SetError(21, {});
     return;
   }
+  if (strict_ && b < 0x20) {
+    SetError(22, JsonParserMessage(22, {}, static_cast<char>(b)));
+    return;
+  }
+  // Tolerant mode gives a backslash in a name no meaning (an escaped quote
+  // ends the name); strict mode reads a name as the JSON string it is, so
+  // an escaped quote belongs to the name and an undefined escape is refused.
+  if (strict_ && StrictEscapeStep(b, nameEscape_, 23)) return;
+  if (strict_ && b == '\\') {
+    token_ += '\\';
+    nameEscape_ = true;
+    return;
+  }
   if (b == '"' || b == '\n' || b == '\r' || (b == ':' && unquotedName_)) {
     int32_t m = MemberIndex("对象名_获取");
     if (m == 0) return;
+    nameEscape_ = false;  // left over when closing cut the name after a backslash
+    unicodeDigits_ = 0;
     nodes_.SetName(m, token_);
     states_.back() = kStateWaitColon;
     return;
@@ -429,6 +531,7 @@ void JsonDocument::对象名_获取(uint8_t b) {
     return;
   }
   token_ += static_cast<char>(b);
+  if (!unquotedName_ && IsGbkLead(b)) trailPending_ = true;
 }
 
 void JsonDocument::对象值_等待冒号(uint8_t b) {
@@ -543,6 +646,7 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
       if (m == 0) return;
       commaState_ = 0;
       token_.clear();
+      unicodeDigits_ = 0;
       nodes_.SetType(m, kJsonString);
       states_.back() = kStateStringValue;
       return;
@@ -551,14 +655,24 @@ void JsonDocument::对象值_准备获取(uint8_t b) {
       commaState_ = 0;
       token_.clear();
       token_ += static_cast<char>(b);
+      literalBlank_ = false;
       states_.back() = kStateOtherLiteral;
       return;
   }
 }
 
 void JsonDocument::对象值_获取其他(uint8_t b) {
-  if (b == ' ' || b == '\t') return;
+  if (b == ' ' || b == '\t') {
+    literalBlank_ = true;
+    return;
+  }
   if (!(b == '\n' || b == '\r' || b == ',' || b == ']' || b == '}')) {
+    // Tolerant mode joins the pieces ("t rue" is true); in JSON a blank
+    // ends a literal, so a byte after it is no part of the same value.
+    if (strict_ && literalBlank_) {
+      SetError(63, JsonParserMessage(63, token_));
+      return;
+    }
     token_ += static_cast<char>(b);
     return;
   }
@@ -610,15 +724,12 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
       return;
     }
   }
+  if (strict_ && StrictStringByteHandled(b)) return;
   if (b == '"' && !escape_) {
     EndString();
     return;
   }
   if (b == '\t' || b == '\n' || b == '\r') {
-    if (strict_) {
-      SetError(71, {});
-      return;
-    }
     if (b == '\t') {
       token_ += "\\t";
       return;

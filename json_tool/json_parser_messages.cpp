@@ -1,10 +1,21 @@
 #include "json_tool/json_parser_messages.h"
 
+#include <string>
+
 namespace corvala {
 
 namespace {
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kEscapesAllowed =
+    "，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字";
+
+// "0x" and two upper-case hex digits.
+Text ByteCode(char b) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const auto u = static_cast<unsigned char>(b);
+  return Text("0x") + kDigits[u >> 4] + kDigits[u & 15];
 }
+}  // namespace
 
 Text JsonParserMessage(int32_t code, std::string_view detail, char found, char expected,
                        std::string_view handler) {
@@ -47,6 +58,19 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
       break;
     case 21:
       m = "成员名中不允许出现换行、回车、制表符(请用 \\r \\n \\t 代替)";
+      m += kCrLf;
+      m += "调用方法:对象名_获取()";
+      break;
+    case 22:
+      m = "成员名中不允许出现控制字符(编码小于0x20)，错误字符编码：";
+      m += ByteCode(found);
+      m += kCrLf;
+      m += "调用方法:对象名_获取()";
+      break;
+    case 23:
+      m = "成员名中的转义符无效：";
+      m += detail;
+      m += kEscapesAllowed;
       m += kCrLf;
       m += "调用方法:对象名_获取()";
       break;
@@ -97,8 +121,27 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
       m += kCrLf;
       m += "调用方法:对象值_获取其他()";
       break;
+    case 63:
+      m = "成员值中间不允许出现空格或制表符，空白将成员值分开，空白前的值：";
+      m += detail;
+      m += kCrLf;
+      m += "调用方法:对象值_获取其他()";
+      break;
     case 71:
       m = "文本中不允许包含回车、换行、制表符，应分别用\\r \\n \\t 代替";
+      m += kCrLf;
+      m += "调用方法:对象值_获取文本()";
+      break;
+    case 72:
+      m = "文本中的转义符无效：";
+      m += detail;
+      m += kEscapesAllowed;
+      m += kCrLf;
+      m += "调用方法:对象值_获取文本()";
+      break;
+    case 73:
+      m = "文本中不允许包含控制字符(编码小于0x20)，应使用转义符代替，错误字符编码：";
+      m += ByteCode(found);
       m += kCrLf;
       m += "调用方法:对象值_获取文本()";
       break;
@@ -120,6 +163,15 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
       break;
   }
   return m;
+}
+
+Text JsonErrorPlaceText(int32_t line, int32_t column) {
+  // The document counts the line feeds up to and including the error byte;
+  // the editor's line of a byte is one more than the line feeds before it.
+  // A column of 0 is only reached on a line feed (a CR right after one is a
+  // blank wherever the parser can stand then), so it keeps its own line.
+  const int32_t editorLine = column == 0 ? line : line + 1;
+  return "（第 " + std::to_string(editorLine) + " 行，第 " + std::to_string(column) + " 列）";
 }
 
 }  // namespace corvala

@@ -5,17 +5,25 @@
 
 namespace corvala {
 
-namespace {
-
-bool HasItem(int32_t type) {
-  return type == kJsonNumber || type == kJsonString || type == kJsonObject || type == kJsonArray;
+bool JsonNodeHasTreeItem(const JsonNodeArray& nodes, int32_t i) {
+  switch (nodes.Type(i)) {
+    case kJsonNumber:
+    case kJsonString:  // an empty string is a value too
+    case kJsonBoolean:
+    case kJsonObject:
+    case kJsonArray:
+      return true;
+    case kJsonNull:      // "null", or an empty value of tolerant mode
+    case kJsonUnquoted:  // an unquoted text, or a member whose value never began
+      return !nodes.Value(i).empty();
+    default:
+      return false;
+  }
 }
 
-}  // namespace
-
 void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content, Text& scratch) {
-  int32_t type = nodes.Type(i);
-  if (!HasItem(type)) return;
+  if (!JsonNodeHasTreeItem(nodes, i)) return;
+  const int32_t type = nodes.Type(i);
   int32_t level = nodes.Level(i);
   Text caption;
   nodes.AppendNameTo(i, caption);
@@ -29,6 +37,9 @@ void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content,
       itemData = 1;
       break;
     case kJsonNumber:
+    case kJsonBoolean:
+    case kJsonNull:
+    case kJsonUnquoted:
       caption += ":  ";
       caption += nodes.Value(i);
       itemData = 1;
@@ -36,7 +47,8 @@ void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content,
     case kJsonArray:
       caption += "[Array] ";
       break;
-    default:  // object
+    case kJsonObject:
+    default:
       if (level <= 1) {
         caption += "[Object]";
         flags = kTreeItemBold | kTreeItemExpanded;
@@ -61,7 +73,7 @@ int32_t JsonTreeItemNode(const JsonNodeArray& nodes, int32_t item) {
   if (item < 0) return 0;
   int32_t seen = 0;
   for (int32_t i = 1; i <= nodes.Count(); ++i) {
-    if (!HasItem(nodes.Type(i))) continue;
+    if (!JsonNodeHasTreeItem(nodes, i)) continue;
     if (seen++ == item) return i;
   }
   return 0;

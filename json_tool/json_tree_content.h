@@ -1,12 +1,18 @@
 #pragma once
 // The JSON tool's tree: which nodes get an item, with what caption, image
-// and flags. Booleans, nulls and unquoted texts get no item.
+// and flags. Every value read from the text gets an item; only a value that
+// was never written (the empty members and elements that tolerant mode
+// makes of stray commas, a member cut before its value) has none, so the
+// tree shows exactly the data of the text.
 #include <cstdint>
 
 #include "framework/codepage.h"
 #include "json_tool/json_node.h"
 
 namespace corvala {
+
+// Whether node i gets a tree item.
+bool JsonNodeHasTreeItem(const JsonNodeArray& nodes, int32_t i);
 
 // Tree content records for the nodes, in node order.
 Bytes BuildJsonTreeContent(const JsonNodeArray& nodes);

@@ -9,6 +9,7 @@
 #include "framework/launcher_link.h"
 #include "framework/tree_content/tree_content_view.h"
 #include "json_tool/json_formatter.h"
+#include "json_tool/json_parser_messages.h"
 #include "json_tool/json_tree_content.h"
 #include "json_tool/olmbrick_tree_images.h"
 
@@ -262,8 +263,8 @@ LRESULT OlmbrickWindow::OnParseFinished() {
   int32_t column = 0;
   const int32_t code = document_.GetErrorInfo(&message, nullptr, &line, &column);
   if (code != 0) {
-    SetText("编辑框_结果", "解析错误 " + std::to_string(code) + "：" + message + "（第 " +
-                              std::to_string(line) + " 行，第 " + std::to_string(column) + " 列）");
+    SetText("编辑框_结果",
+            "解析错误 " + std::to_string(code) + "：" + message + JsonErrorPlaceText(line, column));
   }
   return 0;
 }

@@ -118,8 +118,12 @@ void ExpectSampleTree(HWND tree) {
     EXPECT_EQ(items[i].level, kSampleTree[i].level);
     EXPECT_EQ(items[i].bold, kSampleTree[i].bold);
     // Only items with children can show as expanded.
-    if (i == 0) EXPECT_TRUE(items[i].expanded);
-    if (i == 8) EXPECT_FALSE(items[i].expanded);
+    if (i == 0) {
+      EXPECT_TRUE(items[i].expanded);
+    }
+    if (i == 8) {
+      EXPECT_FALSE(items[i].expanded);
+    }
   }
 }
 
@@ -179,15 +183,46 @@ TEST_F(OlmbrickTest, SelectingItemsShowsPathsAndValues) {
   EXPECT_EQ(ClipboardText(), "data[0].name");
 }
 
-TEST_F(OlmbrickTest, ItemAfterABooleanHasItsOwnPath) {
-  ASSERT_TRUE(SetEditorText(editor_, R"({"flag":true,"count":5,"label":"x"})"));
+TEST_F(OlmbrickTest, BooleansNullsAndUnquotedTextsHaveItemsWithPathsAndValues) {
+  // Tolerant mode, so that the unquoted text is read too; the trailing comma
+  // makes an empty element, which has no item.
+  SetStrict(false);
+  ASSERT_TRUE(SetEditorText(
+      editor_, "{\"flag\":true,\"owner\":null,\"mode\":Auto,\"count\":5,\"list\":[false,null,],\"label\":\"x\"}"));
   Parse();
+  struct Case {
+    const char* caption;
+    int image;
+    const char* path;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"[Object]", 4, "", "包含 6 个成员的对象"},
+      {"flag:  true", 3, "flag", "true"},
+      {"owner:  null", 6, "owner", "null"},
+      {"mode:  auto", 0, "mode", "auto"},
+      {"count:  5", 1, "count", "5"},
+      {"list[Array] ", 5, "list", "包含 3 个成员的数组"},
+      {"[0]:  false", 3, "list[0]", "false"},
+      {"[1]:  null", 6, "list[1]", "null"},
+      {"label:  x", 2, "label", "x"},
+  };
   const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
-  ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[1].text, "count:  5");
-  Select(1);
-  EXPECT_EQ(GetControlText(window_, kExpressionId), "count");
-  EXPECT_EQ(GetControlText(window_, kResultId), "5");
+  ASSERT_EQ(items.size(), std::size(cases));
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(cases[i].caption);
+    EXPECT_EQ(items[i].text, cases[i].caption);
+    EXPECT_EQ(items[i].image, cases[i].image);
+    EXPECT_EQ(items[i].selectedImage, cases[i].image);
+    Select(i);
+    EXPECT_EQ(GetControlText(window_, kExpressionId), cases[i].path);
+    EXPECT_EQ(GetControlText(window_, kResultId), cases[i].result);
+  }
+  // 复制路径 follows the new items as well.
+  Select(7);
+  ASSERT_TRUE(ClickControl(window_, kCopyPathId));
+  PumpFor(300);
+  EXPECT_EQ(ClipboardText(), "list[1]");
 }
 
 TEST_F(OlmbrickTest, ClearEmptiesControlsAndCopyGivesEmptyPath) {
@@ -226,6 +261,20 @@ TEST_F(OlmbrickTest, StrictParseOfBrokenTextShowsItsError) {
   const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
   ASSERT_GE(items.size(), 2u);
   EXPECT_EQ(items[1].text, "a:  1");
+
+  // An escape JSON does not know, on the editor's line 3: the place is
+  // given as the editor numbers its lines.
+  ASSERT_TRUE(SetEditorText(editor_, "{\r\n\t\"a\":\t1,\r\n\t\"b\":\t\"x\\qy\"\r\n}"));
+  Parse();
+  const Text escape = GetControlText(window_, kResultId);
+  EXPECT_EQ(escape.rfind("解析错误 72：", 0), 0u) << escape;
+  EXPECT_NE(escape.find("（第 3 行，第 10 列）"), Text::npos) << escape;
+  // Tolerant mode reads the same text to its end.
+  SetStrict(false);
+  Parse();
+  const std::vector<TreeItemInfo> tolerant = ReadTreeItems(tree_);
+  ASSERT_EQ(tolerant.size(), 3u);
+  EXPECT_EQ(tolerant[2].text, "b:  x\\qy");
 }
 
 TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "json_tool/json_document.h"
+#include "json_tool/json_parser_messages.h"
 #include "tests/json/json_test_support.h"
 
 namespace corvala {
@@ -35,8 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
             "=[ 3 ]@1:5/0 | [0]=1@2:1/5 | [1]=[ 1 ]@2:5/5 | [0]=2@3:1/5 | [2]={ 0 }@2:4/5"},
   ParseCase{R"({"a":1})", true, false, 0, "={ 1 }@1:4/0 | a=1@2:1/4"},
   ParseCase{R"({"a":"x" "b":"y"})", true, false, 11, "={ 1 }@1:4/0 | a=x@2:2/4", 10},
-  // The blank does not end the number: the literal runs on to the brace.
-  ParseCase{R"({"a":1 "b":2})", true, false, 61, R"(={ 1 }@1:4/0 | a=1"b":2@2:0/4)", 13},
+  // A blank inside a literal splits it: strict mode stops at the byte after
+  // the blank, and closing keeps what came before.
+  ParseCase{R"({"a":1 "b":2})", true, false, 63, "={ 1 }@1:4/0 | a=1@2:1/4", 8},
   ParseCase{R"({"a":1,})", true, false, 15, "={ 2 }@1:4/0 | a=1@2:1/4 | =@2:6/4", 8},
   ParseCase{R"({"a":1,})", false, false, 0, "={ 2 }@1:4/0 | a=1@2:1/4 | =@2:6/4"},
   ParseCase{"[1,]", true, false, 44, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=@2:6/5", 4},
@@ -60,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
   ParseCase{R"({"a":)", true, false, 0, "=@1:4/0 | a=@2:0/4"},
   ParseCase{R"({"a":"x\"y"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\"y@2:2/4)"},
   ParseCase{R"({"a":"x\\"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\\@2:2/4)"},
+  // Strict mode reads a name as a JSON string: the escaped quote is part of
+  // it, kept as written.
+  ParseCase{R"({"a\"b":1})", true, false, 0, R"(={ 1 }@1:4/0 | a\"b=1@2:1/4)"},
   // The first member of an object may be empty in strict mode; one that
   // follows a comma may not.
   ParseCase{R"({"a":})", true, false, 0, "={ 1 }@1:4/0 | a=@2:6/4"},
@@ -68,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
   ParseCase{R"({"a":1}  x)", true, false, 1, "={ 1 }@1:4/0 | a=1@2:1/4", 10},
   ParseCase{"[1\n,2]", true, false, 0, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=2@2:1/5"},
   ParseCase{"[t r ue, 1 2]", false, false, 0, "=[ 2 ]@1:5/0 | [0]=true@2:3/5 | [1]=12@2:1/5"},
-  ParseCase{"[1 2]", true, false, 0, "=[ 1 ]@1:5/0 | [0]=12@2:1/5"},
+  ParseCase{"[1 2]", true, false, 63, "=[ 1 ]@1:5/0 | [0]=1@2:1/5", 4},
   ParseCase{"[1}", true, false, 62, "=[ 1 ]@1:5/0 | [0]=1@2:1/5", 3},
   ParseCase{"[}", true, false, 41, "=[ 0 ]@1:5/0", 2},
   ParseCase{"[,1]", true, false, 43, "=[ 0 ]@1:5/0", 2},
-  ParseCase{"[1 \"a\"]", true, false, 61, "=[ 1 ]@1:5/0 | [0]=1\"a\"@2:0/5", 7},
+  ParseCase{"[1 \"a\"]", true, false, 63, "=[ 1 ]@1:5/0 | [0]=1@2:1/5", 4},
   ParseCase{"[\"a\" 1]", true, false, 42, "=[ 1 ]@1:5/0 | [0]=a@2:2/5", 6},
   ParseCase{R"({"a" 1})", true, false, 31, "=@1:4/0 | a=@2:0/4", 6},
   ParseCase{"{\"a\tb\":1}", true, false, 21, "=@1:4/0 | a=@2:0/4", 4},
@@ -284,6 +289,131 @@ TEST(ParserProperties, FeedingInPiecesOfEverySizeGivesTheSameDocument) {
       ASSERT_EQ(Outcome(doc), expected) << text << " in pieces of " << size;
     }
   }
+}
+
+// What JSON forbids and strict mode refuses, where tolerant mode reads on.
+struct RefusalCase {
+  const char* text;
+  int32_t code;
+  int32_t position;
+  int32_t line;
+  int32_t column;
+  const char* tolerantDump;
+};
+
+// clang-format off
+const RefusalCase kRefusals[] = {
+  // Escapes other than \" \\ \/ \b \f \n \r \t and \u with four hex digits.
+  {R"(["a\x"])", 72, 5, 0, 5, R"(=[ 1 ]@1:5/0 | [0]=a\x@2:2/5)"},
+  {R"(["\u12G4"])", 72, 7, 0, 7, R"(=[ 1 ]@1:5/0 | [0]=\u12G4@2:2/5)"},
+  {R"(["\u12"])", 72, 7, 0, 7, R"(=[ 1 ]@1:5/0 | [0]=\u12@2:2/5)"},
+  {R"({"k":"\\\'"})", 72, 10, 0, 10, R"(={ 1 }@1:4/0 | k=\\\'@2:2/4)"},
+  {"[\n1,\n\"\\x\"]", 72, 8, 2, 3, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=\\x@2:2/5"},
+  // A GBK character after the backslash is no escape either.
+  {"[\"\\\xD6\xD0\"]", 72, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=\\\xD6\xD0@2:2/5"},
+  // Member names are JSON strings too.
+  {R"({"a\q":1})", 23, 5, 0, 5, R"(={ 1 }@1:4/0 | a\q=1@2:1/4)"},
+  {R"({"\u00G0":1})", 23, 7, 0, 7, R"(={ 1 }@1:4/0 | \u00G0=1@2:1/4)"},
+  // Control bytes below 0x20 in strings and member names.
+  {"[\"a\x01" "b\"]", 73, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=a\x01" "b@2:2/5"},
+  {"[\"\x1F\"]", 73, 3, 0, 3, "=[ 1 ]@1:5/0 | [0]=\x1F@2:2/5"},
+  {"{\"a\x08\":1}", 22, 4, 0, 4, "={ 1 }@1:4/0 | a\x08=1@2:1/4"},
+  // Blanks that split a literal.
+  {"[1 000]", 63, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=1000@2:1/5"},
+  {"[- 1]", 63, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=-1@2:1/5"},
+  {"[t rue]", 63, 4, 0, 4, "=[ 1 ]@1:5/0 | [0]=true@2:3/5"},
+  {"{\r\n\"a\":nu\tll}", 63, 11, 1, 8, "={ 1 }@1:4/0 | a=null@2:6/4"},
+};
+// clang-format on
+
+TEST(StrictRefusals, StopWithTheirCodeAndPlaceWholeOrInPieces) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.text);
+    const std::string_view text = c.text;
+    for (size_t size = 0; size <= text.size(); ++size) {
+      JsonDocument doc;
+      if (size == 0) {
+        EXPECT_EQ(doc.ParseText(text, true), c.code);
+      } else {
+        for (size_t at = 0; at < text.size(); at += size) doc.AddJsonText(text.substr(at, size), true);
+        doc.CloseOpenStructures();
+      }
+      int32_t position = 0, line = -1, column = -1;
+      ASSERT_EQ(doc.GetErrorInfo(nullptr, &position, &line, &column), c.code) << "pieces of " << size;
+      EXPECT_EQ(position, c.position) << "pieces of " << size;
+      EXPECT_EQ(line, c.line) << "pieces of " << size;
+      EXPECT_EQ(column, c.column) << "pieces of " << size;
+    }
+  }
+}
+
+TEST(StrictRefusals, TolerantModeReadsTheSameTextsOn) {
+  for (const RefusalCase& c : kRefusals) {
+    JsonDocument doc;
+    EXPECT_EQ(doc.ParseText(c.text, false), 0) << c.text;
+    EXPECT_EQ(Dump(doc), c.tolerantDump) << c.text;
+  }
+}
+
+TEST(StrictRefusals, JsonItselfStillPassesWholeOrInPieces) {
+  const std::string_view texts[] = {
+      R"(["\"\\\/\b\f\n\r\t","\u00e9\uABCD\u0000x"])",
+      "[1 , 2 ,true\t,null ]",
+      "{\"a\" : -1.5e+3 ,\r\n\"b\":\tfalse\r\n}",
+      "[\"\x7F\xD6\x5C\"]",
+      R"({"a\"b\u00e9\\":{"\/":1}})",
+      // GBK characters whose trail byte is 0x5C, in a name and a value.
+      "{\"\x81\x5C\xB0\x5Cn\":\"\xB0\x5C\"}",
+  };
+  for (const std::string_view text : texts) {
+    for (size_t size = 1; size <= text.size(); ++size) {
+      JsonDocument doc;
+      for (size_t at = 0; at < text.size(); at += size) doc.AddJsonText(text.substr(at, size), true);
+      EXPECT_EQ(doc.GetErrorInfo(), 0) << text << " in pieces of " << size;
+      EXPECT_TRUE(doc.IsComplete()) << text << " in pieces of " << size;
+    }
+  }
+}
+
+TEST(StrictRefusals, MessagesNameTheFaultAndTheHandler) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"(["\u12G4"])",
+       "文本中的转义符无效：\\u12G，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字\r\n"
+       "调用方法:对象值_获取文本()"},
+      {R"({"a\q":1})",
+       "成员名中的转义符无效：\\q，只允许 \\\" \\\\ \\/ \\b \\f \\n \\r \\t 以及 \\u 加四位十六进制数字\r\n"
+       "调用方法:对象名_获取()"},
+      {"[\"\x1F\"]",
+       "文本中不允许包含控制字符(编码小于0x20)，应使用转义符代替，错误字符编码：0x1F\r\n"
+       "调用方法:对象值_获取文本()"},
+      {"{\"a\x08\":1}",
+       "成员名中不允许出现控制字符(编码小于0x20)，错误字符编码：0x08\r\n调用方法:对象名_获取()"},
+      {"[12 000]",
+       "成员值中间不允许出现空格或制表符，空白将成员值分开，空白前的值：12\r\n调用方法:对象值_获取其他()"},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc;
+    doc.ParseText(c.text, true);
+    Text message;
+    doc.GetErrorInfo(&message);
+    EXPECT_EQ(message, Text(c.message)) << c.text;
+  }
+}
+
+TEST(ErrorPlace, CountsLinesAsTheEditorDoes) {
+  // The document's lines count from 0; the editor's from 1.
+  EXPECT_EQ(JsonErrorPlaceText(0, 5), Text("（第 1 行，第 5 列）"));
+  EXPECT_EQ(JsonErrorPlaceText(2, 3), Text("（第 3 行，第 3 列）"));
+  // A line feed stands at the end of the line it ends.
+  JsonDocument doc;
+  ASSERT_EQ(doc.ParseText("[\"a\nb\"]", true), 71);
+  int32_t line = 0, column = 0;
+  doc.GetErrorInfo(nullptr, nullptr, &line, &column);
+  EXPECT_EQ(JsonErrorPlaceText(line, column), Text("（第 1 行，第 0 列）"));
 }
 
 struct NumberCase {
