@@ -478,6 +478,14 @@ void InspectorWindow::OnPickMouseMove() {
 void InspectorWindow::TrackWindowUnderCursor() {
   HWND w = WindowUnderCursor();
   if (GetAncestor(w, GA_ROOTOWNER) == Handle()) return;
+  // The tooltips of our own controls are unowned pop-ups under Wine; they
+  // are the inspector's windows too.
+  DWORD process = 0;
+  GetWindowThreadProcessId(w, &process);
+  if (process == GetCurrentProcessId() && GetAncestor(w, GA_ROOTOWNER) == w && w != Handle() &&
+      GetAncestor(Handle(), GA_ROOTOWNER) == Handle()) {
+    return;
+  }
   FlashWindowFrame(w);
   ShowWindowProperties(w);
 }
