@@ -9,6 +9,7 @@
 #include "framework/tree_content/tree_content_view.h"
 #include "window_inspector/clipboard_text.h"
 #include "window_inspector/inspector_resources.h"
+#include "window_inspector/capture/window_capture.h"
 #include "window_inspector/screenshot_commands.h"
 #include "window_inspector/send_message_window.h"
 #include "window_inspector/window_kinds.h"

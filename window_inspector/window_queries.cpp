@@ -108,12 +108,6 @@ void SetWindowAlpha(HWND window, int alpha) {
   SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(alpha < 0 ? 0 : alpha), LWA_ALPHA);
 }
 
-void ActivateWindow(HWND window) {
-  ShowWindow(window, SW_RESTORE);
-  SetForegroundWindow(window);
-  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
-}
-
 void RefreshUserSettings() {
   wchar_t system[MAX_PATH] = {};
   const UINT got = GetSystemDirectoryW(system, MAX_PATH);

@@ -35,7 +35,6 @@ bool IsWindowDisabled(HWND window);
 // Layered with the given alpha; the window's other extended style bits stay.
 // Alpha 255 ends the layering again.
 void SetWindowAlpha(HWND window, int alpha);
-void ActivateWindow(HWND window);
 // Starts rundll32 from the system folder so the desktop repaints what the
 // frames left behind; does not wait.
 void RefreshUserSettings();

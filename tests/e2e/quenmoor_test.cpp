@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/forms/png_decode.h"
 #include "tests/harness/harness.h"
 
 namespace corvala::harness {
@@ -117,7 +119,9 @@ class QuenmoorTest : public ::testing::Test {
     const int index = NodeIndex(TargetCaption());
     ASSERT_GE(index, 0);
     // Selecting the node that is already current changes nothing.
-    if (SelectedNode() == index) ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
+    if (SelectedNode() == index) {
+      ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
+    }
     ASSERT_TRUE(SelectTreeItem(suite->tree, static_cast<size_t>(index)));
     ASSERT_TRUE(WaitUntil([] { return CurrentHandle() == Decimal(Target()); }, 3000));
   }
@@ -471,7 +475,30 @@ TEST_F(QuenmoorTest, SendMessageWindowSetsTheTitleAndTimesOutOnAHungTarget) {
   PumpFor(300);
 }
 
+// Wine's user32 lacks UpdatePerUserSystemParameters, so the rundll32 that a
+// window mark starts ends in Wine's crash dialog; it would lie over the
+// screen where the mouse goes next.
+void CloseForeignDialogs() {
+  const DWORD own[] = {GetCurrentProcessId(), suite->inspector->pid(), suite->target->pid()};
+  for (int round = 0; round < 20; ++round) {
+    bool found = false;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      const DWORD process = ProcessOfWindow(w);
+      if (!IsWindowVisible(w) || std::find(std::begin(own), std::end(own), process) != std::end(own)) {
+        continue;
+      }
+      if (WindowClass(w) == "#32770") {
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        found = true;
+      }
+    }
+    if (!found && round > 0) return;
+    PumpFor(250);
+  }
+}
+
 TEST_F(QuenmoorTest, DragToPickSelectsTheWindowUnderTheMouse) {
+  CloseForeignDialogs();
   // Start from the desktop's node.
   ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
   ASSERT_TRUE(WaitUntil([] { return CurrentHandle() == Decimal(GetDesktopWindow()); }, 3000));
@@ -483,6 +510,84 @@ TEST_F(QuenmoorTest, DragToPickSelectsTheWindowUnderTheMouse) {
   // Over the inspector itself nothing changes.
   DragPick(ScreenCentre(suite->tree));
   EXPECT_EQ(CurrentHandle(), Decimal(Target()));
+}
+
+// The save dialog of command 9: a top-level dialog of the inspector.
+HWND WaitForSaveDialog(DWORD pid) {
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopWindowsOfProcess(pid)) {
+          if (WindowClass(w) == "#32770") dialog = w;
+        }
+        return dialog != nullptr;
+      },
+      8000);
+  return dialog;
+}
+
+// The dialog's file name box: the edit with the system's id, or the first
+// edit the dialog has.
+HWND FileNameBox(HWND dialog) {
+  for (int id : {0x480, 0x47C}) {
+    if (HWND box = FindControl(dialog, id)) {
+      if (WindowClass(box) == "Edit") return box;
+      if (HWND inner = FindWindowExW(box, nullptr, L"Edit", nullptr)) return inner;
+    }
+  }
+  for (HWND w : Descendants(dialog)) {
+    if (WindowClass(w) == "Edit") return w;
+  }
+  return nullptr;
+}
+
+TEST_F(QuenmoorTest, CaptureSavesAPngOfTheWindowsSizeAndCopiesABitmap) {
+  SelectTarget();
+  RECT rect{};
+  GetWindowRect(Target(), &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  const std::wstring file = suite->inspector->folder() + L"\\目标截图.png";
+  PostCommand(9);
+  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
+  ASSERT_NE(dialog, nullptr) << "the save dialog opens";
+  HWND box = FileNameBox(dialog);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(SetText(box, FromWide(file)));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(file) && !IsWindow(dialog); }, 8000));
+  Settle();
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
+  DWORD got = 0;
+  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(opened);
+  forms::Image picture;
+  ASSERT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
+  EXPECT_EQ(picture.width, width);
+  EXPECT_EQ(picture.height, height);
+
+  // 10: a bitmap of the window's size on the clipboard.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  PostCommand(10);
+  Settle();
+  BITMAP info{};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!OpenClipboard(nullptr)) return false;
+        HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+        const bool ok = bitmap && GetObjectW(bitmap, sizeof(info), &info) != 0;
+        CloseClipboard();
+        return ok;
+      },
+      5000));
+  EXPECT_EQ(info.bmWidth, width);
+  EXPECT_EQ(info.bmHeight, height);
 }
 
 TEST_F(QuenmoorTest, ScreenshotWithTreeAndGridFilled) {
