@@ -1,0 +1,614 @@
+// The window inspector Quenmoor driven as a user would, against a target
+// program of known windows (inspector_target): the tree, the grid, the
+// search, the window commands, the send-message window and drag-to-pick
+// with real mouse input. One inspector run serves every case, in order.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/forms/png_decode.h"
+#include "tests/harness/harness.h"
+
+namespace corvala::harness {
+namespace {
+
+// Control ids of the inspector, in the order of its table.
+constexpr int kPickId = 1001;
+constexpr int kToolbarId = 1002;
+constexpr int kSearchId = 1004;
+constexpr int kTreeId = 1005;
+constexpr int kGridId = 1006;
+// Menu command ids: base + command number; the refresh item of its own.
+constexpr int kMenuBase = 0x9000;
+constexpr int kMenuRefresh = kMenuBase + 21;
+constexpr int kToolbarFirstCommand = 100;
+// The send-message window.
+constexpr int kPresetBoxId = 1002;
+constexpr int kHandleBoxId = 1006;
+constexpr int kResultBoxId = 1015;
+constexpr int kSendButtonId = 1016;
+
+constexpr UINT kTargetHangMessage = WM_APP + 1;
+const Text kHelloHead = "功能初始化｜";
+const Text kTargetTitle = "检查目标窗口";
+const Text kTargetClass = "QuenmoorTarget";
+
+Text Decimal(HWND window) { return std::to_string(reinterpret_cast<intptr_t>(window)); }
+
+struct Suite {
+  std::unique_ptr<FakeLauncher> launcher;
+  std::unique_ptr<ProgramRun> target;
+  std::unique_ptr<ProgramRun> inspector;
+  HWND targetWindow = nullptr;
+  HWND main = nullptr;
+  HWND tree = nullptr;
+  HWND grid = nullptr;
+};
+
+Suite* suite = nullptr;
+
+class QuenmoorTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suite = new Suite;
+    suite->launcher = std::make_unique<FakeLauncher>();
+    StartOptions target;
+    target.exe = TestProgram(L"inspector_target");
+    suite->target = ProgramRun::Start(target);
+    if (!suite->target) return;
+    suite->targetWindow = suite->target->WaitForMainWindow();
+    StartOptions inspector;
+    inspector.exe = PluginDir() + L"\\Quenmoor.exe";
+    inspector.subfolder = L"插件";
+    suite->inspector = ProgramRun::Start(inspector);
+    if (!suite->inspector) return;
+    suite->main = suite->inspector->WaitForMainWindow();
+    if (!suite->main) return;
+    suite->tree = FindControl(suite->main, kTreeId);
+    suite->grid = FindControl(suite->main, kGridId);
+    WaitUntil([] { return !suite->launcher->hellos().empty(); }, 5000);
+  }
+  static void TearDownTestSuite() {
+    delete suite;
+    suite = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(suite->targetWindow, nullptr);
+    ASSERT_NE(suite->main, nullptr);
+    ASSERT_NE(suite->tree, nullptr);
+    ASSERT_NE(suite->grid, nullptr);
+  }
+
+  static HWND Target() { return suite->targetWindow; }
+  static HWND Main() { return suite->main; }
+
+  static std::vector<Text> GridValues() {
+    std::vector<Text> values;
+    for (const auto& row : ReadListItems(suite->grid)) values.push_back(row.size() > 1 ? row[1] : Text());
+    return values;
+  }
+  static Text CurrentHandle() {
+    const auto values = GridValues();
+    return values.size() > 1 ? values[1] : Text();
+  }
+  static int NodeIndex(const Text& caption) {
+    const auto items = ReadTreeItems(suite->tree);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].text == caption) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static int SelectedNode() {
+    const auto caret = reinterpret_cast<HTREEITEM>(
+        SendMessageW(suite->tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const auto items = ReadTreeItems(suite->tree);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].handle == caret) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static Text TargetCaption() { return Decimal(Target()) + "|" + kTargetClass + "|" + kTargetTitle; }
+  // Selects the target's node; its properties fill the grid.
+  static void SelectTarget() {
+    const int index = NodeIndex(TargetCaption());
+    ASSERT_GE(index, 0);
+    // Selecting the node that is already current changes nothing.
+    if (SelectedNode() == index) {
+      ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
+    }
+    ASSERT_TRUE(SelectTreeItem(suite->tree, static_cast<size_t>(index)));
+    ASSERT_TRUE(WaitUntil([] { return CurrentHandle() == Decimal(Target()); }, 3000));
+  }
+  static void PostCommand(int command) {
+    PostMessageW(Main(), WM_COMMAND, static_cast<WPARAM>(kMenuBase + command), 0);
+  }
+  static HWND OpenMenu() {
+    HWND menu = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND w : TopWindowsOfProcess(suite->inspector->pid())) {
+            if (WindowClass(w) == "#32768") menu = w;
+          }
+          return menu != nullptr;
+        },
+        3000);
+    return menu;
+  }
+  // Toolbar button `index`, as a click on it; a menu it opens is closed
+  // again with Escape, leaving its check marks as the button set them.
+  static void PressToolbarButton(int index) {
+    HWND host = FindControl(Main(), kToolbarId);
+    ASSERT_NE(host, nullptr);
+    PostMessageW(host, WM_COMMAND, MAKEWPARAM(kToolbarFirstCommand + index, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetWindow(host, GW_CHILD)));
+    if (index == 0) return;
+    HWND menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "the button's menu opens";
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, 3000));
+    PumpFor(100);
+  }
+  // Answers once the inspector has handled what was posted before.
+  static void Settle() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    PumpFor(150);
+  }
+  static POINT ScreenCentre(HWND window, int dx = 0, int dy = 0) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2 + dx, (rect.top + rect.bottom) / 2 + dy};
+  }
+  static void MouseTo(POINT point) {
+    SetCursorPos(point.x, point.y);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+    PumpFor(30);
+  }
+  // Press on the pick handle, move over `point` in steps, rest, release.
+  static void DragPick(POINT point) {
+    HWND pick = FindControl(Main(), kPickId);
+    ASSERT_NE(pick, nullptr);
+    POINT start = ScreenCentre(pick);
+    MouseTo(start);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    PumpFor(150);
+    for (int step = 1; step <= 10; ++step) {
+      MouseTo(POINT{start.x + (point.x - start.x) * step / 10, start.y + (point.y - start.y) * step / 10});
+    }
+    PumpFor(900);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    PumpFor(500);
+    Settle();
+  }
+};
+
+TEST_F(QuenmoorTest, SaysHelloWithAnEmptyCaption) {
+  ASSERT_EQ(suite->launcher->hellos().size(), 1u);
+  EXPECT_EQ(suite->launcher->hellos()[0], kHelloHead + Decimal(Main()) + "-");
+  EXPECT_EQ(WindowTitle(Main()), "");
+}
+
+TEST_F(QuenmoorTest, TreeShowsTheTargetUnderTheDesktopWithItsVisibleChildrenInZOrder) {
+  const auto before = ReadTreeItems(suite->tree);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before[0].text, Decimal(GetDesktopWindow()) + "|#32769|");
+  EXPECT_EQ(before[0].level, 0);
+  SelectTarget();
+  const auto items = ReadTreeItems(suite->tree);
+  const int target = NodeIndex(TargetCaption());
+  ASSERT_GE(target, 0);
+  EXPECT_EQ(items[static_cast<size_t>(target)].level, 1);
+  std::vector<Text> children;
+  for (size_t i = static_cast<size_t>(target) + 1; i < items.size() && items[i].level > 1; ++i) {
+    children.push_back(items[i].text);
+  }
+  auto caption = [](int id, const char* cls, const char* text) {
+    return Decimal(GetDlgItem(Target(), id)) + "|" + cls + "|" + text;
+  };
+  // An edit keeps its text to itself: another process reads no title.
+  const std::vector<Text> expected = {caption(11, "Edit", ""), caption(12, "Button", "按钮"),
+                                      caption(13, "Button", "选择"), caption(14, "Button", "单选"),
+                                      caption(15, "Button", "分组")};
+  EXPECT_EQ(children, expected) << "Z order, and the hidden child is left out";
+  // Icons by kind: edit 6, push 5, check 15, radio 11, group 18.
+  const int icons[] = {6, 5, 15, 11, 18};
+  for (size_t i = 0; i < std::size(icons) && target + 1 + i < items.size(); ++i) {
+    EXPECT_EQ(items[static_cast<size_t>(target) + 1 + i].image, icons[i]) << i;
+  }
+}
+
+TEST_F(QuenmoorTest, GridShowsTheTargetsProperties) {
+  SelectTarget();
+  const auto values = GridValues();
+  ASSERT_EQ(values.size(), 16u);
+  const auto names = ReadListItems(suite->grid);
+  EXPECT_EQ(names[0][0], "        属性名");
+  EXPECT_EQ(names[0][1], "          属性值");
+  EXPECT_EQ(names[14][0], "窗口位置-相对窗口");
+  DWORD pid = 0;
+  const DWORD thread = GetWindowThreadProcessId(Target(), &pid);
+  EXPECT_EQ(values[1], Decimal(Target()));
+  EXPECT_EQ(values[2], "0");
+  EXPECT_EQ(values[3], Decimal(Target()));
+  EXPECT_EQ(values[4], kTargetTitle);
+  EXPECT_EQ(values[5], kTargetClass);
+  EXPECT_EQ(values[6], "1");
+  EXPECT_EQ(values[7], kTargetTitle);
+  EXPECT_EQ(values[9], "左:800 顶:100");
+  EXPECT_EQ(values[10], "宽:300 高:240");
+  EXPECT_EQ(values[11], std::to_string(thread));
+  EXPECT_EQ(values[12], std::to_string(pid));
+  const Text path = values[13];
+  const Text tail = "inspector_target.exe";
+  ASSERT_GE(path.size(), tail.size());
+  EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
+  EXPECT_EQ(values[14], "横:800 纵:100") << "a top-level window: its screen position";
+  EXPECT_EQ(values[15].rfind("横:", 0), 0u);
+}
+
+TEST_F(QuenmoorTest, GridShowsAChildRelativeToItsParent) {
+  SelectTarget();
+  HWND edit = GetDlgItem(Target(), 11);
+  const int index = NodeIndex(Decimal(edit) + "|Edit|");
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(SelectTreeItem(suite->tree, static_cast<size_t>(index)));
+  ASSERT_TRUE(WaitUntil([&] { return CurrentHandle() == Decimal(edit); }, 3000));
+  const auto values = GridValues();
+  EXPECT_EQ(values[2], Decimal(Target()));
+  EXPECT_EQ(values[3], Decimal(Target()));
+  EXPECT_EQ(values[6], "编辑框");
+  EXPECT_EQ(values[8], "11");
+  EXPECT_EQ(values[9], "左:810 顶:110");
+  EXPECT_EQ(values[14], "横:10 纵:10");
+}
+
+TEST_F(QuenmoorTest, SearchFindsTheNextNodeAndWrapsAround) {
+  SelectTarget();
+  HWND search = FindControl(Main(), kSearchId);
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(SetText(search, "|Button|"));
+  const std::vector<int> buttons = {NodeIndex(Decimal(GetDlgItem(Target(), 12)) + "|Button|按钮"),
+                                    NodeIndex(Decimal(GetDlgItem(Target(), 13)) + "|Button|选择"),
+                                    NodeIndex(Decimal(GetDlgItem(Target(), 14)) + "|Button|单选"),
+                                    NodeIndex(Decimal(GetDlgItem(Target(), 15)) + "|Button|分组")};
+  for (int b : buttons) ASSERT_GE(b, 0);
+  // Four finds, then the wrap back to the first (with its beep), then on.
+  const std::vector<int> expected = {buttons[0], buttons[1], buttons[2], buttons[3], buttons[0], buttons[0]};
+  for (int node : expected) {
+    PostMessageW(search, WM_KEYDOWN, VK_RETURN, 0);
+    Settle();
+    EXPECT_EQ(SelectedNode(), node);
+  }
+  // A search edit restarts at node 0.
+  ASSERT_TRUE(SetText(search, "|Button|按"));
+  PostMessageW(search, WM_KEYDOWN, VK_RETURN, 0);
+  Settle();
+  EXPECT_EQ(SelectedNode(), buttons[0]);
+  EXPECT_EQ(CurrentHandle(), Decimal(GetDlgItem(Target(), 12)));
+}
+
+TEST_F(QuenmoorTest, RefreshKeepsTheSelectedIndex) {
+  SelectTarget();
+  const int index = SelectedNode();
+  ASSERT_GT(index, 0);
+  PostMessageW(Main(), WM_COMMAND, kMenuRefresh, 0);
+  Settle();
+  ASSERT_TRUE(WaitUntil([&] { return SelectedNode() == index; }, 5000));
+  // The same index, whichever window it holds now; the grid shows that one.
+  const auto items = ReadTreeItems(suite->tree);
+  ASSERT_LT(static_cast<size_t>(index), items.size());
+  const Text caption = items[static_cast<size_t>(index)].text;
+  EXPECT_EQ(CurrentHandle(), caption.substr(0, caption.find('|')));
+}
+
+TEST_F(QuenmoorTest, CtrlCCopiesTheCurrentRowsValue) {
+  SelectTarget();
+  // A real click on grid row 5 (the class) focuses the grid and makes the
+  // row current; then real keys.
+  RECT cell{};
+  cell.left = LVIR_BOUNDS;
+  RemoteBuffer remote(suite->grid, sizeof(RECT));
+  ASSERT_TRUE(remote.ok());
+  remote.Write(&cell, sizeof(cell));
+  ASSERT_TRUE(SendMessageW(suite->grid, LVM_GETITEMRECT, 5, remote.lparam()));
+  remote.Read(&cell, sizeof(cell));
+  POINT point{cell.left + 200, (cell.top + cell.bottom) / 2};
+  ClientToScreen(suite->grid, &point);
+  SetForegroundWindow(Main());
+  MouseTo(point);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  PumpFor(300);
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  keybd_event('C', 0, 0, 0);
+  keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+  Text copied;
+  WaitUntil(
+      [&] {
+        if (!OpenClipboard(nullptr)) return false;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+          if (auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            copied = FromWide(text);
+            GlobalUnlock(data);
+          }
+        }
+        CloseClipboard();
+        return !copied.empty();
+      },
+      3000);
+  EXPECT_EQ(copied, kTargetClass);
+  // C alone copies nothing.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  keybd_event('C', 0, 0, 0);
+  keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
+  PumpFor(400);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  CloseClipboard();
+}
+
+TEST_F(QuenmoorTest, CommandsHideShowDisableEnableAndMakeTransparent) {
+  SelectTarget();
+  // 2: the check mark follows the window when button 1 opens its menu.
+  PressToolbarButton(1);
+  PostCommand(2);
+  ASSERT_TRUE(WaitUntil([] { return !IsWindowVisible(Target()); }, 3000));
+  PressToolbarButton(1);
+  PostCommand(2);
+  ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(Target()) != FALSE; }, 3000));
+  // 3.
+  PressToolbarButton(1);
+  PostCommand(3);
+  ASSERT_TRUE(WaitUntil([] { return !IsWindowEnabled(Target()); }, 3000));
+  PressToolbarButton(1);
+  PostCommand(3);
+  ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Target()) != FALSE; }, 3000));
+  // 4: layered at 125, then opaque, the other extended bits untouched.
+  const LONG style = GetWindowLongW(Target(), GWL_EXSTYLE);
+  ASSERT_TRUE(style & WS_EX_TOOLWINDOW);
+  PostCommand(4);
+  ASSERT_TRUE(WaitUntil([] { return (GetWindowLongW(Target(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }, 3000));
+  EXPECT_EQ(GetWindowLongW(Target(), GWL_EXSTYLE), style | WS_EX_LAYERED);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(Target(), nullptr, &alpha, &flags)) {
+    EXPECT_EQ(alpha, 125);
+    EXPECT_TRUE(flags & LWA_ALPHA);
+  }
+  PostCommand(4);
+  ASSERT_TRUE(WaitUntil([] { return (GetWindowLongW(Target(), GWL_EXSTYLE) & WS_EX_LAYERED) == 0; }, 3000));
+  EXPECT_EQ(GetWindowLongW(Target(), GWL_EXSTYLE), style);
+}
+
+TEST_F(QuenmoorTest, CommandsEnableAndShowAllDescendants) {
+  SelectTarget();
+  HWND edit = GetDlgItem(Target(), 11);
+  HWND hidden = GetDlgItem(Target(), 16);
+  EnableWindow(edit, FALSE);
+  ASSERT_FALSE(IsWindowEnabled(edit));
+  ASSERT_FALSE(IsWindowVisible(hidden));
+  PostCommand(11);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) != FALSE; }, 3000));
+  PostCommand(12);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hidden) != FALSE; }, 3000));
+  ShowWindow(hidden, SW_HIDE);
+}
+
+TEST_F(QuenmoorTest, CommandsBringTheTargetForwardAndMarkTakesAboutASecond) {
+  SelectTarget();
+  auto targetAboveInspector = [] {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == Target()) return true;
+      if (w == Main()) return false;
+    }
+    return false;
+  };
+  SetWindowPos(Main(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpFor(200);
+  PostCommand(1);
+  ASSERT_TRUE(WaitUntil(targetAboveInspector, 3000)) << "command 1";
+  SetWindowPos(Main(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpFor(200);
+  SetForegroundWindow(Main());
+  PumpFor(200);
+  PostCommand(8);
+  EXPECT_TRUE(WaitUntil([] { return GetForegroundWindow() == Target(); }, 3000)) << "command 8";
+  // 6: five frames of 100 ms with 100 ms between them.
+  const ULONGLONG start = GetTickCount64();
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuBase + 6, 0, SMTO_NORMAL, 10000, &result));
+  const ULONGLONG took = GetTickCount64() - start;
+  EXPECT_GE(took, 900u);
+  EXPECT_LT(took, 4000u);
+}
+
+TEST_F(QuenmoorTest, SendMessageWindowSetsTheTitleAndTimesOutOnAHungTarget) {
+  SelectTarget();
+  PostCommand(13);
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindTopWindowOfProcess(suite->inspector->pid(), "#32769")) != nullptr; }, 5000));
+  HWND handleBox = FindControl(window, kHandleBoxId);
+  ASSERT_TRUE(WaitUntil([&] { return GetText(handleBox) == Decimal(Target()); }, 3000))
+      << "the handle box follows the current handle";
+  HWND presets = FindControl(window, kPresetBoxId);
+  SendMessageW(presets, CB_SETCURSEL, 3, 0);
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(kPresetBoxId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(presets));
+  EXPECT_EQ(GetControlText(window, 1008), "12");
+  EXPECT_EQ(GetControlText(window, 1013), "Corvala");
+  HWND result = FindControl(window, kResultBoxId);
+  EXPECT_EQ(GetText(result), "返回数据");
+  ASSERT_TRUE(ClickControl(window, kSendButtonId));
+  ASSERT_TRUE(WaitUntil([] { return WindowTitle(Target()) == "Corvala"; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return GetText(result) == "1"; }, 3000));
+
+  // A target that stops answering: the result says so within seconds.
+  PostMessageW(Target(), kTargetHangMessage, 7000, 0);
+  PumpFor(300);
+  const ULONGLONG start = GetTickCount64();
+  ASSERT_TRUE(ClickControl(window, kSendButtonId));
+  ASSERT_TRUE(WaitUntil([&] { return GetText(result).find("超时") != Text::npos; }, 6000));
+  EXPECT_LT(GetTickCount64() - start, 6000u);
+  // The inspector answers meanwhile.
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer));
+  // Back to normal once the target answers again.
+  ASSERT_TRUE(WaitUntil([] {
+    DWORD_PTR got = 0;
+    return SendMessageTimeoutW(Target(), WM_NULL, 0, 0, SMTO_NORMAL, 500, &got) != 0;
+  }, 10000));
+  SetWindowTextW(Target(), L"检查目标窗口");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  PumpFor(300);
+}
+
+// Wine's user32 lacks UpdatePerUserSystemParameters, so the rundll32 that a
+// window mark starts ends in Wine's crash dialog; it would lie over the
+// screen where the mouse goes next.
+void CloseForeignDialogs() {
+  const DWORD own[] = {GetCurrentProcessId(), suite->inspector->pid(), suite->target->pid()};
+  for (int round = 0; round < 20; ++round) {
+    bool found = false;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      const DWORD process = ProcessOfWindow(w);
+      if (!IsWindowVisible(w) || std::find(std::begin(own), std::end(own), process) != std::end(own)) {
+        continue;
+      }
+      if (WindowClass(w) == "#32770") {
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        found = true;
+      }
+    }
+    if (!found && round > 0) return;
+    PumpFor(250);
+  }
+}
+
+TEST_F(QuenmoorTest, DragToPickSelectsTheWindowUnderTheMouse) {
+  CloseForeignDialogs();
+  // Start from the desktop's node.
+  ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
+  ASSERT_TRUE(WaitUntil([] { return CurrentHandle() == Decimal(GetDesktopWindow()); }, 3000));
+  RECT rect{};
+  GetWindowRect(Target(), &rect);
+  DragPick(POINT{rect.left + 220, rect.top + 60});
+  EXPECT_EQ(CurrentHandle(), Decimal(Target()));
+  EXPECT_EQ(SelectedNode(), NodeIndex(TargetCaption()));
+  // Over the inspector itself nothing changes.
+  DragPick(ScreenCentre(suite->tree));
+  EXPECT_EQ(CurrentHandle(), Decimal(Target()));
+}
+
+// The save dialog of command 9: a top-level dialog of the inspector.
+HWND WaitForSaveDialog(DWORD pid) {
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopWindowsOfProcess(pid)) {
+          if (WindowClass(w) == "#32770") dialog = w;
+        }
+        return dialog != nullptr;
+      },
+      8000);
+  return dialog;
+}
+
+// The dialog's file name box: the edit with the system's id, or the first
+// edit the dialog has.
+HWND FileNameBox(HWND dialog) {
+  for (int id : {0x480, 0x47C}) {
+    if (HWND box = FindControl(dialog, id)) {
+      if (WindowClass(box) == "Edit") return box;
+      if (HWND inner = FindWindowExW(box, nullptr, L"Edit", nullptr)) return inner;
+    }
+  }
+  for (HWND w : Descendants(dialog)) {
+    if (WindowClass(w) == "Edit") return w;
+  }
+  return nullptr;
+}
+
+TEST_F(QuenmoorTest, CaptureSavesAPngOfTheWindowsSizeAndCopiesABitmap) {
+  SelectTarget();
+  RECT rect{};
+  GetWindowRect(Target(), &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  const std::wstring file = suite->inspector->folder() + L"\\目标截图.png";
+  PostCommand(9);
+  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
+  ASSERT_NE(dialog, nullptr) << "the save dialog opens";
+  HWND box = FileNameBox(dialog);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(SetText(box, FromWide(file)));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(file) && !IsWindow(dialog); }, 8000));
+  Settle();
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
+  DWORD got = 0;
+  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(opened);
+  forms::Image picture;
+  ASSERT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
+  EXPECT_EQ(picture.width, width);
+  EXPECT_EQ(picture.height, height);
+
+  // 10: a bitmap of the window's size on the clipboard.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  PostCommand(10);
+  Settle();
+  BITMAP info{};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!OpenClipboard(nullptr)) return false;
+        HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+        const bool ok = bitmap && GetObjectW(bitmap, sizeof(info), &info) != 0;
+        CloseClipboard();
+        return ok;
+      },
+      5000));
+  EXPECT_EQ(info.bmWidth, width);
+  EXPECT_EQ(info.bmHeight, height);
+}
+
+TEST_F(QuenmoorTest, ScreenshotWithTreeAndGridFilled) {
+  SelectTarget();
+  PumpFor(300);
+  const Image shot = CaptureWindow(Main());
+  ASSERT_FALSE(shot.empty());
+  EXPECT_FALSE(shot.IsBlank());
+  EXPECT_GT(shot.DistinctColours(), 4u);
+  shot.SaveBmp(ScreenshotDir() + L"\\quenmoor_inspector.bmp");
+}
+
+TEST_F(QuenmoorTest, RunsOnWithoutTheLauncher) {
+  suite->launcher->Close();
+  PumpFor(1500);
+  EXPECT_TRUE(suite->inspector->IsRunning());
+  PostMessageW(Main(), WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(suite->inspector->WaitForExit(6000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
+}  // namespace corvala::harness

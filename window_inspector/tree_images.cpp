@@ -1,0 +1,91 @@
+#include "window_inspector/tree_images.h"
+
+#include <shellapi.h>
+
+#include "framework/forms/window.h"
+#include "window_inspector/inspector_resources.h"
+#include "window_inspector/window_kinds.h"
+#include "window_inspector/window_queries.h"
+
+namespace corvala {
+namespace {
+
+constexpr int kPictureSize = 16;
+// A window that does not answer within this time gets no icon of its own.
+constexpr UINT kIconAskTimeoutMs = 200;
+
+HICON AskWindowIcon(HWND window, WPARAM kind) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                           kIconAskTimeoutMs, &answer)) {
+    return nullptr;
+  }
+  return reinterpret_cast<HICON>(answer);
+}
+
+}  // namespace
+
+TreeImages::~TreeImages() {
+  if (list_) ImageList_Destroy(list_);
+}
+
+bool TreeImages::Reset(HWND tree) {
+  HIMAGELIST fresh = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32 | ILC_MASK,
+                                      kBuiltInTreeImages, 16);
+  if (!fresh) return false;
+  for (int i = 0; i < kBuiltInTreeImages; ++i) {
+    HICON icon = static_cast<HICON>(LoadImageW(forms::ModuleInstance(),
+                                               MAKEINTRESOURCEW(IDI_TREE_FIRST + i), IMAGE_ICON,
+                                               kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
+    ImageList_AddIcon(fresh, icon);
+    if (icon) DestroyIcon(icon);
+  }
+  TreeView_SetImageList(tree, fresh, TVSIL_NORMAL);
+  // The tree has let go of the old list once the new one is set.
+  if (list_) ImageList_Destroy(list_);
+  list_ = fresh;
+  return true;
+}
+
+int TreeImages::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+
+int TreeImages::AppendIcon(HICON icon) {
+  // Drawn on white, as the tree shows it: icons with odd masks keep a
+  // clean background.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, kPictureSize, kPictureSize);
+  HGDIOBJ old = SelectObject(memory, picture);
+  RECT all{0, 0, kPictureSize, kPictureSize};
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(memory, &all, white);
+  if (icon) DrawIconEx(memory, 0, 0, icon, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+  SelectObject(memory, old);
+  const int index = ImageList_Add(list_, picture, nullptr);
+  DeleteObject(white);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return index >= 0 ? index : kPlainWindowIcon;
+}
+
+int TreeImages::PictureForWindow(HWND window) {
+  if (!list_) return kPlainWindowIcon;
+  // The window's own icon, asked with a time-out: a hung window must not
+  // hold the walk, and only WM_GETICON's answer is taken as an icon.
+  HICON icon = AskWindowIcon(window, ICON_SMALL);
+  if (!icon) icon = AskWindowIcon(window, ICON_SMALL2);
+  if (!icon) icon = AskWindowIcon(window, ICON_BIG);
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+  if (icon) return AppendIcon(icon);
+  if (GetAncestor(window, GA_ROOT) != window) return kPlainWindowIcon;
+  const Text path = ProcessImagePath(window);
+  if (path.empty()) return kPlainWindowIcon;
+  SHFILEINFOA info{};
+  SHGetFileInfoA(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON);
+  const int index = AppendIcon(info.hIcon);
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  return index;
+}
+
+}  // namespace corvala
