@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# expect_refused.sh <expected line> <check command>...
-# Passes when the check fails and its only complaint is the expected line,
-# so the check is seen to name the binary and the function, and to let the
-# fixture's other imports (the C runtime's) through.
+# expect_refused.sh <check> <arch> <binary> <complaint>...
+# Runs the import check on one binary and passes when the check fails with
+# exactly the given complaints (each the text after "<binary>: "), so the
+# check is seen to name the binary and the function, and to let the
+# binary's other imports (the C runtime's) through.
 set -uo pipefail
-want=$1; shift
-out=$("$@" 2>&1); rc=$?
+check=$1 arch=$2 bin=$3; shift 3
+out=$("$check" "$arch" "$bin" 2>&1); rc=$?
 printf '%s\n' "$out"
 [ $rc -ne 0 ] || { echo "FAIL: the check passed a binary it must refuse"; exit 1; }
-complaints=$(grep -v ': checked the imports of ' <<<"$out")
-[ "$complaints" = "$want" ] || { echo "FAIL: expected exactly: $want"; exit 1; }
+want=$(for c in "$@"; do printf '%s: %s\n' "$bin" "$c"; done | sort)
+have=$(grep -v ': checked the imports of ' <<<"$out" | sort)
+if [ "$have" != "$want" ]; then
+  printf 'FAIL: expected exactly these complaints:\n%s\n' "$want"
+  exit 1
+fi
 echo "refused as expected"
