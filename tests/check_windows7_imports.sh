@@ -14,6 +14,7 @@
 # check_windows7_imports.sh <i686|x86_64> <file or folder>...
 # Folders are searched for .exe and .dll files; a name given that does not
 # exist fails the check, so a moved build output is not silently skipped.
+# Imports of a DLL among those given are checked against its exports.
 set -uo pipefail
 # objdump speaks the caller's language; the checks read its English words.
 export LC_ALL=C LANG=C
@@ -113,12 +114,17 @@ imports_of() {
   '
 }
 
+# The DLLs being checked stand beside Windows' own: a program importing
+# wke.dll is checked against the wke.dll given, not Wine's set.
+declare -A own_dlls=()
+
 # Export tables are read once per DLL, into $work/<dll>.names/.ordinals
 # (or $work/<dll>.missing).
 load_exports() { # dll name, lower case
   local prefix="$work/$1" dllfile
   [ -f "$prefix.names" ] && return
-  dllfile=$(find "$wine_dlls" -maxdepth 1 -iname "$1" -print -quit)
+  dllfile=${own_dlls[$1]:-}
+  [ -n "$dllfile" ] || dllfile=$(find "$wine_dlls" -maxdepth 1 -iname "$1" -print -quit)
   if [ -z "$dllfile" ]; then
     : >"$prefix.missing"; : >"$prefix.names"; : >"$prefix.ordinals"
   else
@@ -168,16 +174,22 @@ check_binary() { # file
   ' "$work/imports" || fail=1
 }
 
+binaries=()
 for target in "$@"; do
   if [ -d "$target" ]; then
-    while IFS= read -r -d '' bin; do check_binary "$bin"
+    while IFS= read -r -d '' bin; do binaries+=("$bin")
     done < <(find "$target" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0 | sort -z)
   elif [ -f "$target" ]; then
-    check_binary "$target"
+    binaries+=("$target")
   else
     echo "missing $target"; fail=1
   fi
 done
+for bin in "${binaries[@]}"; do
+  name=$(basename "$bin"); name=${name,,}
+  [[ "$name" == *.dll ]] && own_dlls[$name]=$bin
+done
+for bin in "${binaries[@]}"; do check_binary "$bin"; done
 [ $checked -gt 0 ] || { echo "no binaries found in $*"; fail=1; }
 echo "$arch: checked the imports of $checked binaries against $set_name"
 exit $fail
