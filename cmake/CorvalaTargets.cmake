@@ -4,12 +4,21 @@
 # the programs is GBK.
 set(CORVALA_TEXT_FLAGS -finput-charset=UTF-8 -fexec-charset=GBK)
 
+# The suite runs on Windows 7 and later. The version goes to every target of
+# the tree, the third-party libraries included: left to mingw's own default
+# (Windows 10), their headers pick functions Windows 7 lacks and the program
+# that links them no longer loads there (Duktape's clock once took
+# GetSystemTimePreciseAsFileTime this way). Newer functions are looked up at
+# run time with a fallback. tests/check_windows7_imports.sh guards the result.
+set(CORVALA_WINDOWS_VERSION 0x0601)
+add_compile_definitions(_WIN32_WINNT=${CORVALA_WINDOWS_VERSION} WINVER=${CORVALA_WINDOWS_VERSION})
+
 add_library(corvala_options INTERFACE)
 target_compile_options(corvala_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:${CORVALA_TEXT_FLAGS}>
   -Wall -Wextra -Wno-unused-parameter)
 target_compile_definitions(corvala_options INTERFACE
-  WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  WIN32_LEAN_AND_MEAN NOMINMAX)
 target_include_directories(corvala_options INTERFACE ${PROJECT_SOURCE_DIR})
 # Static runtime: every .exe runs on a bare Windows without extra DLLs.
 # The i686 build is deliberately not large-address-aware: channel descriptor

@@ -2,7 +2,9 @@
 # Checks the programs and DLLs of both builds as they would ship:
 # - the i686 ones are 32-bit PE files without the large-address-aware flag;
 # - the x86_64 ones are 64-bit PE files;
-# - no program needs a DLL beyond those Windows itself has (static runtime).
+# - no program needs a DLL beyond those Windows itself has (static runtime);
+# - the i686 programs, and the DLLs they carry inside them, load on
+#   Windows 7 (check_windows7_imports.sh).
 set -uo pipefail
 # objdump speaks the caller's language; the checks read its English words.
 export LC_ALL=C LANG=C
@@ -35,4 +37,9 @@ check_tree() { # arch objdump-format
 }
 check_tree i686 pei-i386
 check_tree x86_64 pei-x86-64
+# wke.dll (the launcher writes it out at first run) and the skin library
+# (every tool maps it from memory) ship inside the programs, not in dist:
+# they are checked at their build outputs.
+"$(dirname "$0")/check_windows7_imports.sh" i686 "$build/i686/dist" \
+  "$build/i686/bin/wke.dll" "$build/i686/platform/skin_library/skinh.dll" || fail=1
 exit $fail

@@ -9,8 +9,8 @@ function(corvala_bare_dll target)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".dll"
     OUTPUT_NAME "${D_OUTPUT_NAME}")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX
-    _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # The Windows version comes from the tree-wide setting (CorvalaTargets.cmake).
+  target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
   # Without a runtime nothing provides memset/memcpy, so GCC must not turn
   # loops into calls to them, and there is no stack protector to call.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter
