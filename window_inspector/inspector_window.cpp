@@ -7,7 +7,7 @@
 #include "framework/launcher_link.h"
 #include "framework/tree_content/tree_content.h"
 #include "framework/tree_content/tree_content_view.h"
-#include "window_inspector/clipboard_text.h"
+#include "framework/clipboard_text.h"
 #include "window_inspector/inspector_resources.h"
 #include "window_inspector/capture/window_capture.h"
 #include "window_inspector/screenshot_commands.h"

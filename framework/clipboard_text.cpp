@@ -1,4 +1,4 @@
-#include "window_inspector/clipboard_text.h"
+#include "framework/clipboard_text.h"
 
 #include <cstring>
 #include <string>
