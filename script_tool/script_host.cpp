@@ -1,5 +1,6 @@
 #include "script_tool/script_host.h"
 
+#include <utility>
 #include <vector>
 
 #include "framework/com_apartment.h"
@@ -7,9 +8,11 @@
 
 namespace corvala {
 
-ScriptHost::ScriptHost() {
+ScriptHost::ScriptHost() : ScriptHost("ScriptControl") {}
+
+ScriptHost::ScriptHost(const Text& progId) {
   ComInitialize();
-  control_ = ComObject::Create("ScriptControl");
+  control_ = ComObject::Create(progId);
   control_.Put("Language", "JScript");
 }
 
@@ -32,7 +35,25 @@ bool ScriptHost::ExecuteStatement(const Text& code) {
 
 Text ScriptHost::Eval(const Text& expression) { return control_.Call("Eval", {expression}).ToText(); }
 
-void ScriptHost::Reset() { control_.Call("Reset"); }
+void ScriptHost::Reset() {
+  control_.Call("Reset");
+  if (!control_) return;
+  // Wine's script control answers "Reset" with success but keeps every
+  // function and global. When functions survive, a fresh control with the
+  // same settings takes the old one's place, so every load starts empty.
+  const ComObject procedures = control_.Get("Procedures").ToObject();
+  if (procedures.Get("Count").ToInt() == 0) return;
+  const ComValue language = control_.Get("Language");
+  const ComValue timeout = control_.Get("Timeout");
+  const ComValue allowUi = control_.Get("AllowUI");
+  ComObject fresh = ComObject::Create("ScriptControl");
+  if (!fresh) return;
+  fresh.Put("Language", language);
+  fresh.Put("Timeout", timeout);
+  fresh.Put("AllowUI", allowUi);
+  control_ = std::move(fresh);
+  RecordComSuccess();
+}
 
 Text ScriptHost::GetLastComError() const { return LastComFailure().description; }
 

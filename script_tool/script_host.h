@@ -18,6 +18,9 @@ namespace corvala {
 class ScriptHost {
  public:
   ScriptHost();
+  // The same on the control registered under `progId`; the tests name an
+  // unregistered one to get a host whose control creation failed.
+  explicit ScriptHost(const Text& progId);
   // A second host on the same control (a new reference). It enters the
   // apartment too, so that each host's destruction leaves exactly the level
   // its construction entered.
