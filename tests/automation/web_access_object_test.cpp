@@ -202,11 +202,11 @@ TEST_F(WebAccessObjectTest, AReplyHeaderBlockOverFiveThousandBytesComesBackWhole
   WebObjectRequest request = Request(paths::kLargeHeaders);
   EXPECT_EQ(BytesToText(WebAccessObject(request)), "long headers");
   if (IsWine()) {
-    // Wine's GetAllResponseHeaders gives the block cut short, so the cookie
-    // line after the long one is lost.
+    // Wine's GetAllResponseHeaders cuts the long line short; the lines
+    // after it come back.
     EXPECT_EQ(request.replyHeaders.find(HttpTestServer::LargeHeaderValue()), Text::npos);
     EXPECT_LT(request.replyHeaders.size(), 5000u);
-    EXPECT_EQ(request.replyCookies, "");
+    EXPECT_EQ(request.replyCookies, "long=1");
   } else {
     EXPECT_NE(request.replyHeaders.find(HttpTestServer::LargeHeaderValue()), Text::npos);
     EXPECT_EQ(request.replyCookies, "long=1");
@@ -255,7 +255,15 @@ TEST_F(WebAccessObjectTest, ProxyCredentialsGoToTheNamedProxy) {
   basic.proxy = proxy;
   basic.proxyUser = "user";
   basic.proxyPassword = "pw";
-  WebAccessObject(basic);
+  const Bytes body = WebAccessObject(basic);
+  if (IsWine()) {
+    // Wine's object takes SetProxy without complaint but then resolves the
+    // target host itself: Send fails and nothing reaches the proxy.
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(basic.status, 0);
+    EXPECT_TRUE(server_.Requests().empty());
+    return;
+  }
   auto recorded = server_.LastRequest();
   EXPECT_EQ(recorded.requestLine, "GET http://far.example.test/text HTTP/1.1");
   EXPECT_EQ(recorded.Header("Proxy-Authorization"), "Basic " + Base64Encode(TextToBytes("user:pw")));
