@@ -36,10 +36,10 @@ TEST(UnescapeUnicode, ABackslashInsideADoubleByteCharacterIsNoEscape) {
 }
 
 TEST(UnescapeUnicode, AFailingScriptGivesTheInputUnchanged) {
-  // An escape the script engine rejects makes the literal fail to load.
-  const Text broken = "\\x4";
-  const Text result = UnescapeUnicode(broken);
-  EXPECT_TRUE(result == broken || result == "x4") << result;
+  // A short hex escape, which the script engine rejects (a loaded script
+  // would give "x4g"), makes the literal fail to load.
+  const Text broken = "\\x4g \\u4e2d";
+  EXPECT_EQ(UnescapeUnicode(broken), broken);
 }
 
 struct BytesCase {
