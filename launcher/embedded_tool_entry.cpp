@@ -25,6 +25,19 @@ ToolEntry ParseToolEntry(const Text& entry) {
   return parsed;
 }
 
+void RememberToolEntry(EmbeddedToolList& list, const Text& entry) {
+  const intptr_t window = ParseToolEntry(entry).window;
+  if (window != 0) {
+    for (Text& known : list) {
+      if (ParseToolEntry(known).window == window) {
+        known = entry;
+        return;
+      }
+    }
+  }
+  list.push_back(entry);
+}
+
 intptr_t WindowHandleValue(const Text& digits) {
   size_t at = 0;
   bool negative = false;

@@ -29,6 +29,12 @@ struct ToolEntry {
 };
 ToolEntry ParseToolEntry(const Text& entry);
 
+// Adds the entry of an embedded window to the list: it takes the place of
+// an entry for the same window (one whose tool took its window out of the
+// panel and said hello again), so that every window is listed once;
+// otherwise it is appended.
+void RememberToolEntry(EmbeddedToolList& list, const Text& entry);
+
 // The value of a text of decimal digits, optionally signed; 0 for an empty
 // text, any other character or a value beyond a handle's range.
 intptr_t WindowHandleValue(const Text& digits);

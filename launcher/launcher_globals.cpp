@@ -26,6 +26,7 @@ void FreeLauncherGlobals() {
   Embedding().tools.clear();
   Embedding().tools.shrink_to_fit();
   Embedding().settling.clear();
+  Embedding().pending.clear();
   FreeInfoBox(ProcessInfoBox());
 }
 

@@ -86,11 +86,16 @@ bool StartTool(const Text& name) {
 }
 
 void SetTopmost(HWND window, bool on) {
+  // The window is a tool's, of another process. Neither call waits on its
+  // thread: Wine hands a foreground change to another thread as a notify
+  // message, and SWP_ASYNCWINDOWPOS posts the placement there (without it,
+  // Wine sends the placement and waits for the answer for good).
+  constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS;
   if (on) {
     SetForegroundWindow(window);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
   } else {
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
   }
 }
 

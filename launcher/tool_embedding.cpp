@@ -1,10 +1,88 @@
 #include "launcher/tool_embedding.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "framework/channel.h"
 #include "framework/forms/form.h"
 #include "framework/forms/text_paint.h"
 
 namespace corvala {
+
+namespace {
+
+// Marks a walk over the embedding's lists; hellos that arrive meanwhile wait.
+class Walk {
+ public:
+  Walk() : outer_(Embedding().walking) { Embedding().walking = true; }
+  ~Walk() { Embedding().walking = outer_; }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+ private:
+  bool outer_;
+};
+
+bool IsOwnThreadWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
+void Embed(const PendingHello& hello) {
+  ToolEmbedding& embedding = Embedding();
+  // Checked again: since its arrival an earlier hello may have embedded the
+  // same window, or the window may be gone.
+  if (!IsToolWindowOf(hello.window, hello.sender)) return;
+  SetParentBounded(hello.window, embedding.panel);
+  MoveWindowPartly(hello.window, 0, 0);
+  RememberToolEntry(embedding.tools, hello.entry);
+  embedding.settling.push_back({hello.window, GetTickCount64()});
+}
+
+// Embeds the hellos that are waiting, also those that come in while this
+// runs; the caller must not be inside a walk.
+void EmbedPendingHellos() {
+  ToolEmbedding& embedding = Embedding();
+  bool embedded = false;
+  {
+    Walk walk;
+    while (!embedding.pending.empty()) {
+      const PendingHello hello = std::move(embedding.pending.front());
+      embedding.pending.pop_front();
+      Embed(hello);
+      embedded = true;
+    }
+  }
+  // A sender waits in its send; let the moved windows paint meanwhile. A
+  // hello handled in here is no longer inside a walk and is embedded at once.
+  if (embedded) forms::PumpPendingMessages();
+}
+
+// What SetParentBounded's helper thread needs; the thread owns it, since it
+// may outlive the wait for it.
+struct ReparentRequest {
+  HWND window;
+  HWND parent;
+};
+
+DWORD WINAPI ReparentThread(void* parameter) {
+  const std::unique_ptr<ReparentRequest> request(static_cast<ReparentRequest*>(parameter));
+  SetParent(request->window, request->parent);
+  return 0;
+}
+
+// Waits for `object` up to `milliseconds`, answering the messages other
+// threads send to this one meanwhile (and nothing else: no input, no timer).
+void WaitAnsweringSentMessages(HANDLE object, DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return;
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &object, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
+    if (woke != WAIT_OBJECT_0 + 1) return;
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
 
 ToolEmbedding& Embedding() {
   static ToolEmbedding embedding;
@@ -35,40 +113,74 @@ bool OnToolHello(const Text& text, DWORD senderProcessId) {
   if (!entry) return false;
   HWND window = reinterpret_cast<HWND>(ParseToolEntry(*entry).window);
   if (!IsToolWindowOf(window, senderProcessId)) return false;
-  SetParent(window, Embedding().panel);
-  MoveWindowPartly(window, 0, 0);
-  Embedding().tools.push_back(*entry);
-  Embedding().settling.emplace_back(window, GetTickCount64());
-  // The sender waits in its send; let the moved window paint meanwhile.
-  forms::PumpPendingMessages();
+  ToolEmbedding& embedding = Embedding();
+  embedding.pending.push_back({*entry, window, senderProcessId});
+  // Inside a walk (this hello came in while the launcher moved or
+  // re-parented a window) the walk embeds it when it ends.
+  if (!embedding.walking) EmbedPendingHellos();
   return true;
 }
 
 void SettleEmbeddedWindows() {
-  constexpr ULONGLONG kSettleTimeMs = 3000;
-  auto& settling = Embedding().settling;
+  ToolEmbedding& embedding = Embedding();
+  // A tick inside a walk's wait; the next one settles.
+  if (embedding.walking) return;
   const ULONGLONG now = GetTickCount64();
-  for (auto it = settling.begin(); it != settling.end();) {
-    const HWND window = it->first;
-    if (now - it->second > kSettleTimeMs || !IsWindow(window) || GetAncestor(window, GA_PARENT) != Embedding().panel) {
-      it = settling.erase(it);
-      continue;
+  std::erase_if(embedding.settling, [now](const SettlingWindow& settling) {
+    return now - settling.since > kSettleTimeMs || !IsWindow(settling.window);
+  });
+  {
+    Walk walk;
+    // A copy: a window of this thread is moved at once, and what its
+    // procedure does meanwhile must not change what is walked here.
+    const std::vector<SettlingWindow> windows = embedding.settling;
+    for (const SettlingWindow& settling : windows) {
+      const HWND window = settling.window;
+      // A window that is not (or not yet) in the panel is left where it is.
+      if (GetAncestor(window, GA_PARENT) != embedding.panel) continue;
+      RECT place{};
+      GetWindowRect(window, &place);
+      MapWindowPoints(nullptr, embedding.panel, reinterpret_cast<POINT*>(&place), 2);
+      if (place.left != 0 || place.top != 0) MoveWindowPartly(window, 0, 0);
     }
-    RECT place{};
-    GetWindowRect(window, &place);
-    MapWindowPoints(nullptr, Embedding().panel, reinterpret_cast<POINT*>(&place), 2);
-    if (place.left != 0 || place.top != 0) MoveWindowPartly(window, 0, 0);
-    ++it;
   }
+  if (!embedding.pending.empty()) EmbedPendingHellos();
 }
 
 bool MoveWindowPartly(HWND window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
                       std::optional<int> height) {
   RECT current{};
   GetWindowRect(window, &current);
-  return MoveWindow(window, left.value_or(current.left), top.value_or(current.top),
-                    width.value_or(current.right - current.left), height.value_or(current.bottom - current.top),
-                    TRUE) != FALSE;
+  // MoveWindow would wait on the window's thread: under Wine it sends that
+  // thread its own message for the move and waits for the answer without a
+  // time limit. SWP_ASYNCWINDOWPOS posts the move there instead (a window of
+  // this thread is still moved at once).
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS;
+  if (!width && !height) flags |= SWP_NOSIZE;
+  return SetWindowPos(window, nullptr, left.value_or(current.left), top.value_or(current.top),
+                      width.value_or(current.right - current.left), height.value_or(current.bottom - current.top),
+                      flags) != FALSE;
+}
+
+void SetParentBounded(HWND window, HWND parent) {
+  if (IsOwnThreadWindow(window)) {
+    SetParent(window, parent);
+    return;
+  }
+  // SetParent of another thread's window does not change it from here: Wine
+  // sends that thread its own message for it (WM_WINE_SETPARENT) and waits
+  // for the answer without a time limit, and Windows sends it the window's
+  // position messages likewise. A tool whose thread does not answer would
+  // hold the launcher for good. So a helper thread does the waiting; the
+  // launcher waits for it a short while only, answering what is sent to it,
+  // and goes on without it after that: the tool's thread re-parents its
+  // window when it answers again, before the move sent after this.
+  auto request = std::make_unique<ReparentRequest>(ReparentRequest{window, parent});
+  HANDLE thread = CreateThread(nullptr, 0, &ReparentThread, request.get(), 0, nullptr);
+  if (!thread) return;
+  (void)request.release();
+  WaitAnsweringSentMessages(thread, kReparentWaitMs);
+  CloseHandle(thread);
 }
 
 }  // namespace corvala

@@ -2,10 +2,17 @@
 // Embedding the tools: every tool's main window says hello over the channel
 // of the launcher's panel; the launcher makes that window a child of the
 // panel, at its top-left corner, and remembers it in the embedded-tool list.
+//
+// The tools' windows belong to other processes. The launcher never waits on
+// their threads: moves are asynchronous, a re-parenting is waited for a
+// short while only, and the launcher answers the messages sent to it
+// meanwhile. A hello can therefore arrive while the launcher is inside one
+// of its own walks over the lists here; it is kept and handled, once and
+// whole, when that walk is over.
 #include <windows.h>
 
+#include <deque>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "framework/codepage.h"
@@ -13,13 +20,30 @@
 
 namespace corvala {
 
+// A window embedded a moment ago, with the tick count of its hello.
+struct SettlingWindow {
+  HWND window = nullptr;
+  ULONGLONG since = 0;
+};
+
+// A hello accepted but not yet handled.
+struct PendingHello {
+  Text entry;
+  HWND window = nullptr;
+  DWORD sender = 0;
+};
+
 // Where the launcher embeds its tools; set by the panel window. The list is
 // the launcher's one list, read by the page navigation.
 struct ToolEmbedding {
   HWND panel = nullptr;
   EmbeddedToolList tools;
-  // Windows embedded a moment ago, with the tick count of their hello.
-  std::vector<std::pair<HWND, ULONGLONG>> settling;
+  std::vector<SettlingWindow> settling;
+  // Hellos waiting for the walk under way to end, in the order of arrival.
+  std::deque<PendingHello> pending;
+  // True while hellos are embedded or windows settled: a hello that comes
+  // in then waits in `pending`.
+  bool walking = false;
 };
 ToolEmbedding& Embedding();
 
@@ -30,7 +54,9 @@ void OnChannelData();
 // Handles one received text from process `senderProcessId`. A hello is
 // embedded only when its handle is a top-level window of that very process:
 // anything else that can send to the panel could otherwise pull any window
-// of the desktop into it. True when the window was embedded.
+// of the desktop into it, and a window already in the panel is not taken
+// twice. True when the hello was taken: embedded at once, or, when it
+// arrived during a walk, when that walk ends.
 bool OnToolHello(const Text& text, DWORD senderProcessId);
 
 // A tool says hello while its window is still being created; under Wine
@@ -40,13 +66,23 @@ bool OnToolHello(const Text& text, DWORD senderProcessId);
 // put there again.
 void SettleEmbeddedWindows();
 inline constexpr unsigned kSettlePeriodMs = 100;
+inline constexpr ULONGLONG kSettleTimeMs = 3000;
 
 // True when `window` is a window, is top-level and belongs to the process.
 bool IsToolWindowOf(HWND window, DWORD processId);
 
 // Moves and sizes `window`; a value not given is kept from its current
-// rectangle. The result is MoveWindow's (repainting on).
+// rectangle (its size as it is when the move is carried out, when neither
+// width nor height is given). The move is asynchronous for a window of
+// another thread: it is carried out when that thread next handles its
+// messages, and the caller never waits for it. The result is SetWindowPos's
+// (repainting on).
 bool MoveWindowPartly(HWND window, std::optional<int> left, std::optional<int> top,
                       std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
+
+// Makes `window` a child of `parent` without waiting long on the window's
+// thread; see the definition for what the system does there.
+void SetParentBounded(HWND window, HWND parent);
+inline constexpr DWORD kReparentWaitMs = 250;
 
 }  // namespace corvala

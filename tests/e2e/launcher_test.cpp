@@ -44,6 +44,14 @@ RECT RectOf(HWND window) {
   return rect;
 }
 
+// A window's title as the system keeps it, read without a message: a tool
+// that does not answer must not hold the test.
+Text StoredTitle(HWND window) {
+  wchar_t buffer[512];
+  const int copied = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
+  return FromWide(std::wstring(buffer, copied > 0 ? static_cast<size_t>(copied) : 0));
+}
+
 // A file's state as a second start could change it.
 struct FileState {
   bool directory = false;
@@ -155,7 +163,7 @@ class Launcher {
       const DWORD pid = ProcessOfWindow(child);
       if (pid == run_->pid()) continue;
       toolPids_.insert(pid);
-      if (WindowTitle(child) == caption) found.push_back(child);
+      if (StoredTitle(child) == caption) found.push_back(child);
     }
     return found;
   }
@@ -371,6 +379,90 @@ TEST(LauncherTools, ToolsWhoseCaptionDiffersFromTheirEntryStartAgainAtEveryClick
   ASSERT_TRUE(launcher.WaitForEmbedded("", 1));
   launcher.ClickEntry(kOlmbrickY);
   EXPECT_TRUE(launcher.WaitForEmbedded("", 2));
+}
+
+// True when the window's thread handles a message sent to it within a
+// second: the launcher's UI thread is waiting on no tool.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
+}
+
+// A stub tool started by the test itself; see tool_stub.cpp for its options.
+std::unique_ptr<ProgramRun> StartStubTool(const wchar_t* arguments) {
+  return ProgramRun::StartInPlace(TestProgram(L"tool_stub"), arguments);
+}
+
+bool AtCornerOf(HWND window, HWND panel) {
+  const RECT place = RectOf(window);
+  const RECT corner = RectOf(panel);
+  return place.left == corner.left && place.top == corner.top;
+}
+
+TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsiveAndEachEmbeddedOnce) {
+  Launcher launcher(StubTools({L"Vintrell.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const auto expectResponsive = [&](const char* when) {
+    EXPECT_TRUE(Answers(launcher.main())) << when;
+    EXPECT_TRUE(Answers(launcher.panel())) << when;
+  };
+
+  // The first tool is embedded, then leaves the panel's corner and does not
+  // answer while the launcher settles it back there.
+  constexpr ULONGLONG kHangMs = 8000;
+  const auto hung = StartStubTool(L"--caption Dravesh --stray-and-hang 8000");
+  ASSERT_TRUE(hung);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
+  const ULONGLONG hungSince = GetTickCount64();
+  const HWND hungWindow = launcher.EmbeddedWindows("Dravesh")[0];
+  // Meanwhile a second says hello, and a third answers the launcher's moves
+  // of its window by saying hello again.
+  const auto second = StartStubTool(L"--caption Second");
+  const auto third = StartStubTool(L"--caption Third --hello-on-move 3");
+  ASSERT_TRUE(second && third);
+  EXPECT_TRUE(launcher.WaitForEmbedded("Second", 1));
+  EXPECT_TRUE(launcher.WaitForEmbedded("Third", 1));
+  expectResponsive("while the first tool does not answer");
+  // A click on a page entry still starts a tool (under Wine the new tool's
+  // window then waits for the one that does not answer before it appears,
+  // so it is looked for below); one on the entry of the tool that does not
+  // answer raises it without waiting for it.
+  launcher.ClickEntry(kVintrellY);
+  PumpFor(500);
+  expectResponsive("after starting a tool");
+  launcher.ClickEntry(kDraveshY);
+  PumpFor(300);
+  expectResponsive("after raising the tool that does not answer");
+  EXPECT_LT(GetTickCount64() - hungSince, kHangMs - 500) << "the checks ran after the first tool answered again";
+
+  // When it answers again, it too is back at the corner; every tool is in
+  // the panel once, at its corner.
+  EXPECT_TRUE(WaitUntil([&] { return AtCornerOf(hungWindow, launcher.panel()); }, 15000));
+  EXPECT_TRUE(launcher.WaitForEmbedded("Vintrell", 1));
+  for (const char* caption : {"Dravesh", "Second", "Third", "Vintrell"}) {
+    const std::vector<HWND> windows = launcher.EmbeddedWindows(caption);
+    ASSERT_EQ(windows.size(), 1u) << caption;
+    EXPECT_TRUE(WaitUntil([&] { return AtCornerOf(windows[0], launcher.panel()); }, 3000)) << caption;
+  }
+  expectResponsive("after the first tool answered again");
+
+  // A tool whose window's thread does not answer while another of its
+  // threads says hello: re-parenting that window waits on its thread.
+  const auto hungHello = StartStubTool(L"--caption Fourth --hung-hello 4000");
+  ASSERT_TRUE(hungHello);
+  for (int check = 0; check < 6; ++check) {
+    PumpFor(500);
+    expectResponsive("while a tool whose window does not answer says hello");
+  }
+  ASSERT_TRUE(launcher.WaitForEmbedded("Fourth", 1));
+  const HWND fourth = launcher.EmbeddedWindows("Fourth")[0];
+  EXPECT_TRUE(WaitUntil([&] { return AtCornerOf(fourth, launcher.panel()); }, 5000));
+
+  ASSERT_TRUE(ClickControl(launcher.main(), kCloseId));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {

@@ -59,6 +59,31 @@ TEST(ToolEntryTest, HandleBeforeTheFirstDashCaptionAfterTheLast) {
   }
 }
 
+TEST(ToolEntryTest, AWindowIsListedOnceItsLatestEntryInItsPlace) {
+  struct Case {
+    EmbeddedToolList list;
+    const char* entry;
+    EmbeddedToolList expected;
+  };
+  const Case cases[] = {
+      {{}, "902-Dravesh", {"902-Dravesh"}},
+      // Copies of a tool are other windows: each keeps its entry.
+      {{"902-Dravesh"}, "903-Dravesh", {"902-Dravesh", "903-Dravesh"}},
+      // The same window again, with the caption it has now, in its place.
+      {{"901-", "902-Dravesh", "903-"}, "902-Vintrell", {"901-", "902-Vintrell", "903-"}},
+      {{"902-a-b"}, "902-c", {"902-c"}},
+      // Not the same window: 90 is no prefix match of 902.
+      {{"902-"}, "90-", {"902-", "90-"}},
+      // No handle at all is never the same window.
+      {{"-a"}, "-b", {"-a", "-b"}},
+  };
+  for (const Case& c : cases) {
+    EmbeddedToolList list = c.list;
+    RememberToolEntry(list, c.entry);
+    EXPECT_EQ(list, c.expected) << c.entry;
+  }
+}
+
 TEST(ToolEntryTest, HandleValuesOutsideTheRangeAreNoHandle) {
   EXPECT_EQ(WindowHandleValue("+15"), 15);
   EXPECT_EQ(WindowHandleValue("-15"), -15);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,9 +40,11 @@ class ToolEmbeddingTest : public ::testing::Test {
     ASSERT_NE(panel_, nullptr);
     Embedding().panel = panel_;
     Embedding().tools.clear();
+    Embedding().settling.clear();
   }
   void TearDown() override {
     Embedding().tools.clear();
+    Embedding().settling.clear();
     Embedding().panel = nullptr;
     DestroyWindow(panel_);
   }
@@ -104,6 +108,143 @@ TEST_F(ToolEmbeddingTest, OnlyATopLevelWindowOfTheSendingProcessIsEmbedded) {
   DestroyWindow(tool);
 }
 
+Text EntryOf(HWND window, const char* caption) {
+  return std::to_string(reinterpret_cast<intptr_t>(window)) + "-" + caption;
+}
+
+// What a window does when it is moved; a tool's window that answers the
+// launcher's move with a hello, without another process: the launcher's
+// moves of this thread's windows run the window's procedure at once.
+std::function<void(HWND)>& MoveAnswer() {
+  static std::function<void(HWND)> answer;
+  return answer;
+}
+
+LRESULT CALLBACK AnsweringProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGED && !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE)) {
+    // Taken out first: the answer may move windows again.
+    const std::function<void(HWND)> answer = std::move(MoveAnswer());
+    MoveAnswer() = nullptr;
+    if (answer) answer(window);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeAnsweringWindow(const wchar_t* caption, int x, int y) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &AnsweringProcedure;
+  windowClass.lpszClassName = L"LauncherTestAnsweringWindow";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, windowClass.lpszClassName, caption, WS_POPUP, x, y, 200, 100, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+size_t SettlingCount(HWND window) {
+  return static_cast<size_t>(std::count_if(Embedding().settling.begin(), Embedding().settling.end(),
+                                           [window](const SettlingWindow& s) { return s.window == window; }));
+}
+
+// While the launcher walks its lists (embedding a window, settling the
+// embedded ones), a hello that comes in meanwhile must not change them under
+// the walk: it waits and is embedded, once, when the walk is over.
+TEST_F(ToolEmbeddingTest, HellosThatArriveWhileAWindowIsMovedAreEmbeddedOnceAfterTheMove) {
+  HWND first = MakeAnsweringWindow(L"甲", 300, 200);
+  HWND second = MakeWindow(L"乙", 120, 80, 150, 90);
+  const DWORD self = GetCurrentProcessId();
+  struct Nested {
+    bool again = false;   // the moved window's own hello, said again
+    bool second = false;  // another window's hello, said twice
+    bool secondAgain = false;
+    bool secondEmbeddedAtOnce = true;
+  };
+
+  struct Walk {
+    const char* name;
+    std::function<void()> prepare;
+    // Brings the launcher to move `first`.
+    std::function<void()> run;
+  };
+  const Walk walks[] = {
+      {"the hello's own move", [] {}, [&] { OnToolHello(HelloFor(first, "甲"), self); }},
+      {"the settling walk",
+       [&] {
+         ASSERT_TRUE(OnToolHello(HelloFor(first, "甲"), self));
+         SetWindowPos(first, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+       },
+       [] { SettleEmbeddedWindows(); }},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    walk.prepare();
+    Nested nested;
+    MoveAnswer() = [&](HWND moved) {
+      nested.again = OnToolHello(HelloFor(moved, "甲"), self);
+      nested.second = OnToolHello(HelloFor(second, "乙"), self);
+      nested.secondAgain = OnToolHello(HelloFor(second, "乙"), self);
+      nested.secondEmbeddedAtOnce = GetAncestor(second, GA_PARENT) == panel_;
+    };
+    walk.run();
+    EXPECT_FALSE(MoveAnswer()) << "the launcher did not move the window";
+    MoveAnswer() = nullptr;
+
+    // The window in the panel already is not taken again; the other one was
+    // taken but left alone until the walk was over.
+    EXPECT_FALSE(nested.again);
+    EXPECT_TRUE(nested.second);
+    EXPECT_TRUE(nested.secondAgain);
+    EXPECT_FALSE(nested.secondEmbeddedAtOnce);
+    const EmbeddedToolList expected{EntryOf(first, "甲"), EntryOf(second, "乙")};
+    EXPECT_EQ(Embedding().tools, expected);
+    EXPECT_TRUE(Embedding().pending.empty());
+    EXPECT_FALSE(Embedding().walking);
+    for (HWND window : {first, second}) {
+      EXPECT_EQ(GetAncestor(window, GA_PARENT), panel_);
+      const RECT place = PlaceInParent(window);
+      EXPECT_EQ(place.left, 0);
+      EXPECT_EQ(place.top, 0);
+      EXPECT_EQ(SettlingCount(window), 1u);
+    }
+    // Back out of the panel for the next walk.
+    for (HWND window : {first, second}) SetParent(window, nullptr);
+    Embedding().tools.clear();
+    Embedding().settling.clear();
+  }
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
+TEST_F(ToolEmbeddingTest, SettlingPutsBackOnlyRecentWindowsThatAreStillInThePanel) {
+  HWND recent = MakeWindow(L"a", 0, 0, 100, 100);
+  HWND old = MakeWindow(L"b", 0, 0, 100, 100);
+  HWND left = MakeWindow(L"c", 0, 0, 100, 100);
+  HWND gone = MakeWindow(L"d", 0, 0, 100, 100);
+  const DWORD self = GetCurrentProcessId();
+  for (HWND window : {recent, old, left, gone}) ASSERT_TRUE(OnToolHello(HelloFor(window, "x"), self));
+  for (SettlingWindow& settling : Embedding().settling) {
+    if (settling.window == old) settling.since -= kSettleTimeMs + 1;
+  }
+  for (HWND window : {recent, old}) {
+    SetWindowPos(window, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The tool took this one out of the panel again.
+  SetParent(left, nullptr);
+  SetWindowPos(left, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  DestroyWindow(gone);
+
+  SettleEmbeddedWindows();
+
+  EXPECT_EQ(PlaceInParent(recent).left, 0);
+  EXPECT_EQ(PlaceInParent(old).left, 30);
+  RECT outside{};
+  GetWindowRect(left, &outside);
+  EXPECT_EQ(outside.left, 30);
+  EXPECT_EQ(SettlingCount(recent), 1u);
+  EXPECT_EQ(SettlingCount(left), 1u);
+  EXPECT_EQ(SettlingCount(old), 0u);
+  EXPECT_EQ(SettlingCount(gone), 0u);
+  for (HWND window : {recent, old, left}) DestroyWindow(window);
+}
+
 TEST(MoveWindowPartlyTest, ValuesNotGivenAreKept) {
   HWND window = MakeWindow(L"", 10, 20, 300, 200);
   EXPECT_TRUE(MoveWindowPartly(window, std::nullopt, 50, std::nullopt, 80));
@@ -146,9 +287,7 @@ TEST_F(ToolEmbeddingTest, RaisingBringsUpEveryLiveToolOfThatCaptionAndDropsGoneO
   HWND second = MakeRecordingWindow(L"Dravesh");
   HWND gone = MakeWindow(L"Dravesh", 0, 0, 10, 10);
   DestroyWindow(gone);
-  const auto entry = [](HWND window, const char* caption) {
-    return std::to_string(reinterpret_cast<intptr_t>(window)) + "-" + caption;
-  };
+  const auto entry = EntryOf;
   Embedding().tools = {entry(first, "Dravesh"), entry(gone, "Dravesh"), entry(other, "Tessivar"),
                        entry(second, "Dravesh")};
   Placements().clear();

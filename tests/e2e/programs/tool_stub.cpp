@@ -6,13 +6,23 @@
 //   Dravesh.exe  "Dravesh"  off        Pallomir.exe "Sarnethy" 1000 ms
 //   Vintrell.exe "Vintrell" 1000 ms    any other name: "" off
 // Either can be given instead:  --caption TEXT  --heartbeat MILLISECONDS
+// A hostile tool, for the launcher's sake, with any of:
+//   --stray-and-hang MS  once embedded, moves its window off the panel's
+//                        corner and then does not answer for MS ms;
+//   --hello-on-move N    answers the first N moves to the corner (the
+//                        launcher's) by saying hello again;
+//   --hung-hello MS      its window's thread does not answer for MS ms right
+//                        after creation, and another thread says the hello
+//                        meanwhile.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/channel.h"
 #include "framework/codepage.h"
 #include "framework/launcher_link.h"
 
@@ -20,9 +30,14 @@ namespace {
 
 constexpr UINT_PTR kHeartbeatTimer = 1;
 
+constexpr UINT kAfterCreation = WM_APP + 1;
+
 struct ToolSettings {
   corvala::Text caption;
   unsigned heartbeatMs = 0;
+  unsigned strayAndHangMs = 0;
+  unsigned helloOnMove = 0;
+  unsigned hungHelloMs = 0;
 };
 
 struct KnownTool {
@@ -44,6 +59,29 @@ std::wstring OwnFileName() {
   return slash == std::wstring::npos ? full : full.substr(slash + 1);
 }
 
+unsigned NumberArgument(const wchar_t* text) { return static_cast<unsigned>(std::wcstoul(text, nullptr, 10)); }
+
+void SayHello(HWND window, const corvala::Text& caption) {
+  (void)corvala::SendChannelData(corvala::FindWindowByTitle(corvala::kLauncherTitle), corvala::kLauncherTitle,
+                                 corvala::BuildToolHello(window, caption));
+}
+
+// The hello of a tool whose window's thread is hung, said by another thread.
+struct HungHello {
+  HWND window;
+  corvala::Text caption;
+  HANDLE hung;  // set when the window's thread stops answering
+};
+
+DWORD WINAPI SayHungHello(void* parameter) {
+  const std::unique_ptr<HungHello> hello(static_cast<HungHello*>(parameter));
+  WaitForSingleObject(hello->hung, INFINITE);
+  Sleep(200);
+  SayHello(hello->window, hello->caption);
+  CloseHandle(hello->hung);
+  return 0;
+}
+
 ToolSettings ReadSettings() {
   ToolSettings settings;
   const std::wstring fileName = OwnFileName();
@@ -56,7 +94,10 @@ ToolSettings ReadSettings() {
   for (int i = 1; i + 1 < count; ++i) {
     const std::wstring option = args[i];
     if (option == L"--caption") settings.caption = corvala::FromWide(args[++i]);
-    else if (option == L"--heartbeat") settings.heartbeatMs = static_cast<unsigned>(std::wcstoul(args[++i], nullptr, 10));
+    else if (option == L"--heartbeat") settings.heartbeatMs = NumberArgument(args[++i]);
+    else if (option == L"--stray-and-hang") settings.strayAndHangMs = NumberArgument(args[++i]);
+    else if (option == L"--hello-on-move") settings.helloOnMove = NumberArgument(args[++i]);
+    else if (option == L"--hung-hello") settings.hungHelloMs = NumberArgument(args[++i]);
   }
   LocalFree(args);
   return settings;
@@ -88,6 +129,8 @@ class ToolStubWindow {
     if (self) {
       switch (message) {
         case WM_CREATE: return self->OnCreated(window);
+        case kAfterCreation: return self->OnAfterCreation(window);
+        case WM_WINDOWPOSCHANGED: self->OnMoved(window, *reinterpret_cast<const WINDOWPOS*>(lParam)); break;
         case WM_TIMER: return self->OnTimer(wParam);
         case WM_DESTROY: return self->OnDestroyed();
       }
@@ -96,10 +139,37 @@ class ToolStubWindow {
   }
 
   LRESULT OnCreated(HWND window) {
-    corvala::LauncherLink(window);
+    if (settings_.hungHelloMs > 0) {
+      hung_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      HANDLE thread = CreateThread(nullptr, 0, &SayHungHello, new HungHello{window, settings_.caption, hung_}, 0,
+                                   nullptr);
+      if (thread) CloseHandle(thread);
+    } else {
+      corvala::LauncherLink(window);
+    }
+    PostMessageW(window, kAfterCreation, 0, 0);
     // A period of 0 never fires: such a tool has no heartbeat.
     if (settings_.heartbeatMs > 0) SetTimer(window, kHeartbeatTimer, settings_.heartbeatMs, nullptr);
     return 0;
+  }
+
+  LRESULT OnAfterCreation(HWND window) {
+    if (hung_) {
+      SetEvent(hung_);
+      Sleep(settings_.hungHelloMs);
+    }
+    if (settings_.strayAndHangMs > 0 && GetAncestor(window, GA_PARENT) != GetDesktopWindow()) {
+      SetWindowPos(window, nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Sleep(settings_.strayAndHangMs);
+    }
+    return 0;
+  }
+
+  void OnMoved(HWND window, const WINDOWPOS& pos) {
+    if (settings_.helloOnMove == 0 || (pos.flags & SWP_NOMOVE) || pos.x != 0 || pos.y != 0) return;
+    if (GetAncestor(window, GA_PARENT) == GetDesktopWindow()) return;
+    --settings_.helloOnMove;
+    SayHello(window, settings_.caption);
   }
 
   LRESULT OnTimer(WPARAM timer) {
@@ -113,6 +183,7 @@ class ToolStubWindow {
   }
 
   ToolSettings settings_;
+  HANDLE hung_ = nullptr;
 };
 
 }  // namespace
