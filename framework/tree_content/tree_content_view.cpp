@@ -85,10 +85,12 @@ int32_t TreeContentView::SetContent(TreeContentIndex index) {
 }
 
 void TreeContentView::Clear() {
+  const bool wasLoading = Loading();
   StopTicks();
   ForgetItems();
   DeleteAll(tree_);
   index_ = TreeContentIndex();
+  if (wasLoading && loaded_) loaded_();
 }
 
 void TreeContentView::ForgetItems() {
@@ -196,7 +198,12 @@ void TreeContentView::StopTicks() {
 
 void CALLBACK TreeContentView::OnTick(HWND, UINT, UINT_PTR id, DWORD) {
   auto* view = reinterpret_cast<TreeContentView*>(id);
+  // Wine's tree view lays out every shown item again on each insert while
+  // it redraws; with redrawing off it does so once, when it is switched on.
+  SendMessageW(view->tree_, WM_SETREDRAW, FALSE, 0);
   view->RunSlice(false);
+  SendMessageW(view->tree_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view->tree_, nullptr, FALSE);
   if (view->Loading()) return;
   view->StopTicks();
   if (view->loaded_) view->loaded_();

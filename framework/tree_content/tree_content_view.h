@@ -62,8 +62,9 @@ class TreeContentView {
   bool Loading() const { return !jobs_.empty(); }
   // Inserts everything that is waiting, now.
   void FinishLoading();
-  // Called on the UI thread when the last waiting insert is done (at once
-  // from SetContent when nothing had to wait).
+  // Called on the UI thread when nothing waits any more: the last waiting
+  // insert is done (at once from SetContent when nothing had to wait), or
+  // Clear dropped the waiting ones.
   void SetLoadedHandler(std::function<void()> handler) { loaded_ = std::move(handler); }
   // At most this many items per slice (and never more than about 30 ms).
   void SetSliceSize(int32_t items) { sliceSize_ = items > 0 ? items : 1; }

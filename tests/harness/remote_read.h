@@ -46,6 +46,11 @@ struct TreeItemInfo {
 
 // Every item of a tree view, in pre-order (parents before children).
 std::vector<TreeItemInfo> ReadTreeItems(HWND tree);
+// One item; level is 0. False when it could not be read.
+bool ReadTreeItem(HWND tree, HTREEITEM item, TreeItemInfo* info);
+// The children of `parent` (the top-level items for null), at most `limit`
+// of them, without their own children; for trees too large to read whole.
+std::vector<TreeItemInfo> ReadTreeChildren(HWND tree, HTREEITEM parent, size_t limit);
 // Selects the item at `index` of the pre-order (sends TVM_SELECTITEM).
 bool SelectTreeItem(HWND tree, size_t index);
 
