@@ -68,8 +68,13 @@ int32_t TreeContentView::SetContent(const Bytes& content) {
 
 int32_t TreeContentView::SetContent(TreeContentIndex index) {
   StopTicks();
+  // The old items go first, last record first, so that each is a leaf when
+  // it goes: removing a level of 100,000 items at once would hold the
+  // window as long as inserting it.
+  for (HTREEITEM h : handles_)
+    if (h) doomed_.push_back(h);
+  if (doomed_.empty()) DeleteAll(tree_);
   ForgetItems();
-  DeleteAll(tree_);
   index_ = std::move(index);
   const size_t n = static_cast<size_t>(index_.Count());
   handles_.assign(n, nullptr);
@@ -84,14 +89,7 @@ int32_t TreeContentView::SetContent(TreeContentIndex index) {
   return index_.Count();
 }
 
-void TreeContentView::Clear() {
-  const bool wasLoading = Loading();
-  StopTicks();
-  ForgetItems();
-  DeleteAll(tree_);
-  index_ = TreeContentIndex();
-  if (wasLoading && loaded_) loaded_();
-}
+void TreeContentView::Clear() { SetContent(TreeContentIndex()); }
 
 void TreeContentView::ForgetItems() {
   jobs_.clear();
@@ -157,7 +155,13 @@ void TreeContentView::RunSlice(bool unbounded) {
   inSlice_ = true;
   const int64_t start = NowMs();
   int32_t done = 0;
-  while (!jobs_.empty() && (unbounded || done < sliceSize_)) {
+  // Removals are bounded by time only: the slice size is about inserts.
+  for (int32_t removed = 1; !doomed_.empty(); ++removed) {
+    SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(doomed_.back()));
+    doomed_.pop_back();
+    if (!unbounded && removed % 64 == 0 && NowMs() - start >= kSliceTimeMs) break;
+  }
+  while (doomed_.empty() && !jobs_.empty() && (unbounded || done < sliceSize_)) {
     Job& job = jobs_.back();
     if (job.next < 0) {
       jobs_.pop_back();

@@ -36,7 +36,8 @@ class TreeContentView {
   void Attach(HWND tree);
   HWND Tree() const { return tree_; }
 
-  // Removes every item and loads the content: inserts now the top-level
+  // Removes every item and loads the content (a large old tree goes in
+  // slices too, before the new items come): inserts now the top-level
   // items and the children of items shown expanded, as far as one slice
   // goes, and the rest on timer ticks. Redrawing is the caller's: switch
   // it off around the call so the first items appear in one step. Returns
@@ -59,12 +60,12 @@ class TreeContentView {
   HTREEITEM ItemOf(int32_t order) const;
 
   // Whether inserts are still waiting for timer ticks.
-  bool Loading() const { return !jobs_.empty(); }
+  bool Loading() const { return !jobs_.empty() || !doomed_.empty(); }
   // Inserts everything that is waiting, now.
   void FinishLoading();
-  // Called on the UI thread when nothing waits any more: the last waiting
-  // insert is done (at once from SetContent when nothing had to wait), or
-  // Clear dropped the waiting ones.
+  // Called on the UI thread when nothing waits any more: the old items are
+  // removed and the last waiting insert is done (at once from SetContent or
+  // Clear when nothing had to wait).
   void SetLoadedHandler(std::function<void()> handler) { loaded_ = std::move(handler); }
   // At most this many items per slice (and never more than about 30 ms).
   void SetSliceSize(int32_t items) { sliceSize_ = items > 0 ? items : 1; }
@@ -90,6 +91,7 @@ class TreeContentView {
   std::vector<uint8_t> childrenBegun_;     // per record
   std::unordered_map<HTREEITEM, int32_t> orders_;
   std::vector<Job> jobs_;                  // the top is worked on first
+  std::vector<HTREEITEM> doomed_;          // old items still to remove, the last first
   std::function<void()> loaded_;
   int32_t sliceSize_ = 4000;
   bool ticking_ = false;

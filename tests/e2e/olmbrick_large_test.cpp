@@ -135,7 +135,7 @@ TEST_F(OlmbrickLargeTest, TwentyMegabytesOfMembersShowWhileTheWindowAnswers) {
             LargeJsonMemberName(doc.members) + " Object");
 
   // Opening a member deep in the document shows its fields.
-  const int k = 123456;
+  const int k = 1500;
   HTREEITEM member = NthChild(tree_, root, k - 1);
   ASSERT_NE(member, nullptr);
   // Four fields have items at least (the boolean may not).

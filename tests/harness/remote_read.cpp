@@ -121,6 +121,20 @@ std::vector<TreeItemInfo> ReadTreeChildren(HWND tree, HTREEITEM parent, size_t l
   return items;
 }
 
+void OpenTreeItemsOnce(HWND tree) {
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+    for (; item; item = NextItem(tree, item, TVGN_NEXT)) {
+      const LPARAM handle = reinterpret_cast<LPARAM>(item);
+      if (!(Send(tree, TVM_GETITEMSTATE, static_cast<WPARAM>(handle), TVIS_EXPANDED) & TVIS_EXPANDED)) {
+        Send(tree, TVM_EXPAND, TVE_EXPAND, handle);
+        Send(tree, TVM_EXPAND, TVE_COLLAPSE, handle);
+      }
+      walk(NextItem(tree, item, TVGN_CHILD));
+    }
+  };
+  walk(NextItem(tree, nullptr, TVGN_ROOT));
+}
+
 bool SelectTreeItem(HWND tree, size_t index) {
   std::vector<TreeItemInfo> items = ReadTreeItems(tree);
   if (index >= items.size()) return false;
