@@ -168,7 +168,9 @@ void OlmbrickWindow::OnClearClicked() {
   SetText("编辑框_表达式", "");
   if (auto* editor = Editor()) editor->SetEditorText("");
   SetText("编辑框_结果", "");
+  replacingTree_ = true;
   treeContent_.Clear();
+  replacingTree_ = false;
 }
 
 int32_t OlmbrickWindow::SelectedNode() const {
@@ -186,7 +188,8 @@ void OlmbrickWindow::OnCopyPathClicked() {
 }
 
 void OlmbrickWindow::OnTreeSelectionChanged() {
-  if (parsing_) return;
+  // The old items' selection is dropped when the tree is replaced: no user's choice.
+  if (parsing_ || replacingTree_) return;
   const int32_t node = SelectedNode();
   SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
   EvaluateExpression(node);
@@ -333,7 +336,9 @@ void OlmbrickWindow::FillTree() {
   parsing_ = false;
   HWND tree = TreeHandle();
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+  replacingTree_ = true;
   treeContent_.SetContent(std::move(pendingRecords_));
+  replacingTree_ = false;
   pendingRecords_ = TreeContentIndex();
   SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(tree, nullptr, TRUE);

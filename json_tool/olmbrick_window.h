@@ -56,6 +56,7 @@ class OlmbrickWindow : public forms::Form {
   std::thread worker_;
   std::atomic<bool> parsing_{false};
   TreeContentView treeContent_;
+  bool replacingTree_ = false;
   // The node of each tree record, in record order.
   std::vector<int32_t> itemNodes_;
   // Written by the worker before its hand-over, taken by the UI thread.

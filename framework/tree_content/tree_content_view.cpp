@@ -71,8 +71,17 @@ int32_t TreeContentView::SetContent(TreeContentIndex index) {
   // The old items go first, last record first, so that each is a leaf when
   // it goes: removing a level of 100,000 items at once would hold the
   // window as long as inserting it.
-  for (HTREEITEM h : handles_)
-    if (h) doomed_.push_back(h);
+  for (size_t i = 0; i < handles_.size(); ++i) {
+    if (!handles_[i]) continue;
+    doomed_.push_back(handles_[i]);
+    // Wine lays the shown items out again after each removal of a shown
+    // one; closed top-level items leave little shown.
+    if (index_.Parent(static_cast<int32_t>(i)) < 0)
+      SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(handles_[i]));
+  }
+  // Nothing stays selected, or the selection would wander through the old
+  // items as they go, one notification each.
+  if (!doomed_.empty()) SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, 0);
   if (doomed_.empty()) DeleteAll(tree_);
   ForgetItems();
   index_ = std::move(index);
