@@ -2,6 +2,7 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,9 @@ OlmbrickWindow::OlmbrickWindow(JsonDocument& document)
   Bind("清空当前", Event::Clicked, &OlmbrickWindow::OnClearClicked);
   Bind("复制路径", Event::Clicked, &OlmbrickWindow::OnCopyPathClicked);
   Bind("树形框_树状图", Event::SelectionChanged, &OlmbrickWindow::OnTreeSelectionChanged);
+  Bind("树形框_树状图", Event::ItemExpanding, [this](const EventArgs& args) {
+    treeContent_.OnItemExpanding(reinterpret_cast<HTREEITEM>(args.item));
+  });
   Bind("代码编辑框", Event::MarginClick, &OlmbrickWindow::OnEditorMarginClick);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
   BindMessage(kParseFinishedMessage, [this](WPARAM, LPARAM) { return OnParseFinished(); });
@@ -129,6 +133,8 @@ HWND OlmbrickWindow::TreeHandle() const { return ControlHandle("树形框_树状
 
 void OlmbrickWindow::OnJsonWindowCreated() {
   LauncherLink(Handle());
+  treeContent_.Attach(TreeHandle());
+  treeContent_.SetLoadedHandler([this] { OnTreeLoaded(); });
   if (auto* check = FindAs<forms::CheckBox>("选择框1")) check->SetChecked(true);
   LoadTreeImages();
   if (auto* editor = Editor()) forms::SetupCodeEditor(editor->Handle(), kOlmbrickSampleText);
@@ -163,11 +169,15 @@ void OlmbrickWindow::OnClearClicked() {
   SetText("编辑框_表达式", "");
   if (auto* editor = Editor()) editor->SetEditorText("");
   SetText("编辑框_结果", "");
-  TreeView_DeleteAllItems(TreeHandle());
+  replacingTree_ = true;
+  treeContent_.Clear();
+  replacingTree_ = false;
 }
 
 int32_t OlmbrickWindow::SelectedNode() const {
-  return JsonTreeItemNode(document_.Nodes(), SelectedTreeItemOrder(TreeHandle()));
+  const int32_t item = treeContent_.SelectedItemOrder();
+  if (item < 0 || static_cast<size_t>(item) >= itemNodes_.size()) return 0;
+  return itemNodes_[static_cast<size_t>(item)];
 }
 
 void OlmbrickWindow::OnCopyPathClicked() {
@@ -179,7 +189,8 @@ void OlmbrickWindow::OnCopyPathClicked() {
 }
 
 void OlmbrickWindow::OnTreeSelectionChanged() {
-  if (parsing_) return;
+  // The old items' selection is dropped when the tree is replaced: no user's choice.
+  if (parsing_ || replacingTree_) return;
   const int32_t node = SelectedNode();
   SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
   EvaluateExpression(node);
@@ -244,15 +255,64 @@ void OlmbrickWindow::ParseWorker() {
   const Text text = Editor() ? Editor()->EditorText() : Text();
   auto* check = FindAs<forms::CheckBox>("选择框1");
   const bool strict = check && check->IsChecked();
-  document_.ParseText(text, strict, true);
-  HWND window = Handle();
-  if (window) SendMessageW(window, kParseFinishedMessage, 0, 0);
-  parsing_ = false;
-  if (window && IsWindow(window)) {
-    for (const char* name : {"美化代码", "解析到树"}) {
-      if (HWND button = ControlHandle(name)) EnableWindow(button, TRUE);
-    }
+  ParseWithProgress(text, strict);
+  BuildTreeRecords();
+  // The UI thread takes the records, loads the tree and enables the buttons
+  // again once the tree is loaded.
+  if (HWND window = Handle()) SendMessageW(window, kParseFinishedMessage, 0, 0);
+}
+
+namespace {
+
+// The worker moves the bar through messages the UI thread serves; a few
+// hundred steps move it pixel by pixel without a message per node.
+constexpr int kProgressSteps = 500;
+// Pieces of the text fed to the parser between two steps of the bar.
+constexpr size_t kSmallestParsePiece = 256 * 1024;
+
+void ShowProgress(HWND bar, int maximum, int position) {
+  if (!bar) return;
+  SendMessageW(bar, PBM_SETRANGE32, 0, maximum);
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  if (!IsWindowVisible(bar)) ShowWindow(bar, SW_SHOWNA);
+  UpdateWindow(bar);
+}
+
+}  // namespace
+
+void OlmbrickWindow::ParseWithProgress(const Text& text, bool strict) {
+  // What ParseText does, fed piece by piece so that the bar can follow the
+  // bytes read: the parser takes its input in any pieces alike.
+  HWND bar = ControlHandle("进度条1");
+  const size_t piece = std::max(kSmallestParsePiece, text.size() / kProgressSteps + 1);
+  const int pieces = static_cast<int>((text.size() + piece - 1) / piece);
+  document_.ResetDocument();
+  for (int i = 0; i < pieces; ++i) {
+    ShowProgress(bar, pieces, i);
+    const size_t at = static_cast<size_t>(i) * piece;
+    document_.AddJsonText(std::string_view(text).substr(at, piece), strict, true);
   }
+  document_.CloseOpenStructures();
+}
+
+void OlmbrickWindow::BuildTreeRecords() {
+  // The worker still has the document to itself, so it reads the nodes in
+  // place; the bar goes through the nodes as the records are written.
+  HWND bar = ControlHandle("进度条1");
+  const JsonNodeArray& nodes = document_.Nodes();
+  const int32_t n = nodes.Count();
+  const int32_t step = std::max(1, n / kProgressSteps);
+  Bytes content;
+  Text scratch;
+  std::vector<int32_t> itemNodes;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (i % step == 0 || i == n) ShowProgress(bar, n, i);
+    const size_t before = content.size();
+    AppendJsonTreeRecord(nodes, i, content, scratch);
+    if (content.size() != before) itemNodes.push_back(i);
+  }
+  pendingRecords_ = TreeContentIndex(std::move(content));
+  pendingItemNodes_ = std::move(itemNodes);
 }
 
 LRESULT OlmbrickWindow::OnParseFinished() {
@@ -270,27 +330,25 @@ LRESULT OlmbrickWindow::OnParseFinished() {
 }
 
 void OlmbrickWindow::FillTree() {
-  JsonNodeArray nodes;
-  document_.取全部节点_交换变量(nodes);
-  const int32_t n = nodes.Count();
-  auto* progress = FindAs<forms::ProgressBar>("进度条1");
-  if (progress) {
-    progress->SetRange(n);
-    progress->SetVisible(true);
-  }
-  Bytes content;
-  Text scratch;
-  for (int32_t i = 1; i <= n; ++i) {
-    if (progress) progress->SetPosition(i);
-    AppendJsonTreeRecord(nodes, i, content, scratch);
-  }
-  document_.取全部节点_交换变量(nodes);
-  if (progress) progress->SetVisible(false);
+  // The worker waits in its hand-over: the document is the UI thread's again.
+  if (auto* progress = FindAs<forms::ProgressBar>("进度条1")) progress->SetVisible(false);
+  itemNodes_ = std::move(pendingItemNodes_);
+  pendingItemNodes_.clear();
+  parsing_ = false;
   HWND tree = TreeHandle();
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-  SetTreeContent(tree, content);
+  replacingTree_ = true;
+  treeContent_.SetContent(std::move(pendingRecords_));
+  replacingTree_ = false;
+  pendingRecords_ = TreeContentIndex();
   SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(tree, nullptr, TRUE);
+}
+
+void OlmbrickWindow::OnTreeLoaded() {
+  // Also called when a node opened by the user is complete; a parse started
+  // meanwhile keeps its buttons disabled.
+  if (!parsing_) SetButtonsForParse(false);
 }
 
 }  // namespace corvala

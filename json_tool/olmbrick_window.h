@@ -1,15 +1,18 @@
 #pragma once
 // The window of the JSON tool Olmbrick: a code editor with a JSON text that
 // can be beautified or minified in place, and a tree of the text's parse.
-// The parse runs on a worker thread; the worker hands the finished document
-// to the UI thread with a synchronous message, and the UI thread fills the
-// tree in one step while the worker waits, so the document is never used by
-// both threads at once.
+// The parse runs on a worker thread, which also writes the tree's records
+// while it still has the document to itself; it hands them to the UI thread
+// with a synchronous message, and the UI thread loads them into the tree,
+// which inserts items as the user opens them, so the window keeps answering
+// on documents of millions of nodes.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
+#include "framework/tree_content/tree_content_view.h"
 #include "json_tool/json_document.h"
 
 namespace corvala {
@@ -35,8 +38,11 @@ class OlmbrickWindow : public forms::Form {
 
   void StartParse();
   void ParseWorker();
+  void ParseWithProgress(const Text& text, bool strict);
+  void BuildTreeRecords();
   LRESULT OnParseFinished();
   void FillTree();
+  void OnTreeLoaded();
   // The selected item's node (0 for none) and its path.
   int32_t SelectedNode() const;
   void EvaluateExpression(int32_t node);
@@ -49,6 +55,13 @@ class OlmbrickWindow : public forms::Form {
   JsonDocument& document_;
   std::thread worker_;
   std::atomic<bool> parsing_{false};
+  TreeContentView treeContent_;
+  bool replacingTree_ = false;
+  // The node of each tree record, in record order.
+  std::vector<int32_t> itemNodes_;
+  // Written by the worker before its hand-over, taken by the UI thread.
+  TreeContentIndex pendingRecords_;
+  std::vector<int32_t> pendingItemNodes_;
 };
 
 }  // namespace corvala

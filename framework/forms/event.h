@@ -14,6 +14,7 @@ enum class Event {
   PositionChanged,   // the form: moved or resized
   Clicked,
   SelectionChanged,
+  ItemExpanding,     // item: the tree item about to open (tree view)
   TextChanged,
   TimerTick,
   Wheel,             // wheelDelta

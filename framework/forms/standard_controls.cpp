@@ -105,6 +105,14 @@ LRESULT TreeView::OnNotify(const NMHDR& header) {
     EventArgs args;
     args.item = reinterpret_cast<intptr_t>(change.itemNew.hItem);
     Fire(Event::SelectionChanged, args);
+  } else if (header.code == TVN_ITEMEXPANDINGW || header.code == TVN_ITEMEXPANDINGA) {
+    // Both forms carry the item handle and the action at the same place.
+    const auto& expanding = reinterpret_cast<const NMTREEVIEWW&>(header);
+    if (expanding.action & TVE_EXPAND) {
+      EventArgs args;
+      args.item = reinterpret_cast<intptr_t>(expanding.itemNew.hItem);
+      Fire(Event::ItemExpanding, args);
+    }
   }
   return 0;
 }

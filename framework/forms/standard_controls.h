@@ -3,7 +3,9 @@
 // box, group box, edit box, progress bar and tree view. Each keeps the
 // system's look; the control object only turns its notifications into
 // events and offers the few operations the tools need.
-//   button: Clicked.   check box: Clicked.   tree view: SelectionChanged.
+//   button: Clicked.   check box: Clicked.
+//   tree view: SelectionChanged, ItemExpanding (before an item opens; a
+//   handler may insert the item's children then).
 // An edit box is multi-line when its row's style carries ES_MULTILINE.
 #include <windows.h>
 #include <commctrl.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace corvala {
 
@@ -42,7 +43,14 @@ void AppendTreeContentRecord(Bytes& content, const TreeContentRecord& r) {
 }
 
 std::vector<TreeContentItem> ReadTreeContent(std::span<const uint8_t> content) {
+  const TreeContentIndex index(Bytes(content.begin(), content.end()));
   std::vector<TreeContentItem> items;
+  items.reserve(static_cast<size_t>(index.Count()));
+  for (int32_t i = 0; i < index.Count(); ++i) items.push_back({index.Record(i), index.Parent(i)});
+  return items;
+}
+
+TreeContentIndex::TreeContentIndex(Bytes content) : content_(std::move(content)) {
   // One frame per open parent: the parent item (-1 for the tree's root)
   // and the level of its children, unknown until its first child is read.
   struct Frame {
@@ -51,33 +59,28 @@ std::vector<TreeContentItem> ReadTreeContent(std::span<const uint8_t> content) {
     int32_t level;
   };
   std::vector<Frame> frames{{-1, false, 0}};
-  const uint8_t* p = content.data();
-  const uint8_t* end = p + content.size();
+  const uint8_t* begin = content_.data();
+  const uint8_t* p = begin;
+  const uint8_t* end = p + content_.size();
   while (p < end) {
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
     if (zero == nullptr || static_cast<size_t>(end - zero - 1) < kFieldBytes) break;
-    TreeContentRecord r;
-    r.caption.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(zero - p));
-    const uint8_t* f = zero + 1;
-    r.image = static_cast<int32_t>(GetInt(f));
-    r.selectedImage = static_cast<int32_t>(GetInt(f + 4));
-    r.itemData = static_cast<int32_t>(GetInt(f + 8));
-    r.flags = GetInt(f + 12);
-    r.level = static_cast<int32_t>(GetInt(f + 16));
-    p = f + kFieldBytes;
+    const int32_t level = static_cast<int32_t>(GetInt(zero + 1 + 16));
+    const size_t offset = static_cast<size_t>(p - begin);
+    p = zero + 1 + kFieldBytes;
 
     bool ended = false;
     for (;;) {
       Frame& top = frames.back();
-      if (!top.hasLevel || r.level == top.level) {
+      if (!top.hasLevel || level == top.level) {
         top.hasLevel = true;
-        top.level = r.level;
-        items.push_back({std::move(r), top.parent});
+        top.level = level;
+        entries_.push_back({offset, top.parent, 0});
         break;
       }
-      if (r.level > top.level) {
+      if (level > top.level) {
         // Children of the item read last, whatever its own frame.
-        frames.push_back({static_cast<int32_t>(items.size()) - 1, false, 0});
+        frames.push_back({Count() - 1, false, 0});
         continue;
       }
       if (frames.size() == 1) {
@@ -88,7 +91,43 @@ std::vector<TreeContentItem> ReadTreeContent(std::span<const uint8_t> content) {
     }
     if (ended) break;
   }
-  return items;
+  // In pre-order an item's descendants follow it without a gap, so each
+  // subtree ends where the last of its children's subtrees ends.
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    Entry& e = entries_[static_cast<size_t>(i)];
+    e.end = std::max(e.end, i + 1);
+    if (e.parent >= 0) {
+      Entry& parent = entries_[static_cast<size_t>(e.parent)];
+      parent.end = std::max(parent.end, e.end);
+    }
+  }
+}
+
+TreeContentRecord TreeContentIndex::Record(int32_t item) const {
+  const size_t offset = entries_[static_cast<size_t>(item)].offset;
+  const uint8_t* p = content_.data() + offset;
+  // Found when the record was indexed.
+  const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(p, 0, content_.size() - offset));
+  TreeContentRecord r;
+  r.caption.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(zero - p));
+  const uint8_t* f = zero + 1;
+  r.image = static_cast<int32_t>(GetInt(f));
+  r.selectedImage = static_cast<int32_t>(GetInt(f + 4));
+  r.itemData = static_cast<int32_t>(GetInt(f + 8));
+  r.flags = GetInt(f + 12);
+  r.level = static_cast<int32_t>(GetInt(f + 16));
+  return r;
+}
+
+int32_t TreeContentIndex::FirstChild(int32_t item) const {
+  if (item < 0) return Count() > 0 ? 0 : -1;
+  return HasChildren(item) ? item + 1 : -1;
+}
+
+int32_t TreeContentIndex::NextSibling(int32_t item) const {
+  const int32_t next = SubtreeEnd(item);
+  if (next >= Count()) return -1;
+  return Parent(next) == Parent(item) ? next : -1;
 }
 
 }  // namespace corvala

@@ -53,4 +53,36 @@ struct TreeContentItem {
 // record cut short.
 std::vector<TreeContentItem> ReadTreeContent(std::span<const uint8_t> content);
 
+// The same reading, kept as an index over the content bytes instead of
+// decoded items, so that a tree of millions of records costs little more
+// than its bytes and a record is decoded only when its item is shown. Items
+// are numbered from 0 in record order (the tree's pre-order); an item's
+// descendants are the items after it up to its subtree end.
+class TreeContentIndex {
+ public:
+  TreeContentIndex() = default;
+  explicit TreeContentIndex(Bytes content);
+
+  int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+  TreeContentRecord Record(int32_t item) const;
+  // -1 for a top-level item.
+  int32_t Parent(int32_t item) const { return entries_[static_cast<size_t>(item)].parent; }
+  // One past the item's last descendant.
+  int32_t SubtreeEnd(int32_t item) const { return entries_[static_cast<size_t>(item)].end; }
+  bool HasChildren(int32_t item) const { return SubtreeEnd(item) > item + 1; }
+  // The first child of `item` (-1: the first top-level item) and the next
+  // sibling of an item; -1 when there is none.
+  int32_t FirstChild(int32_t item) const;
+  int32_t NextSibling(int32_t item) const;
+
+ private:
+  struct Entry {
+    size_t offset;   // of the caption in the content
+    int32_t parent;
+    int32_t end;
+  };
+  Bytes content_;
+  std::vector<Entry> entries_;
+};
+
 }  // namespace corvala

@@ -90,6 +90,8 @@ class OlmbrickTest : public ::testing::Test {
                 IsWindowEnabled(Control(kParseId)));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(kParseId)) != FALSE; }, timeoutMs));
     PumpFor(100);
+    // Closed items get their children when first opened.
+    OpenTreeItemsOnce(tree_);
   }
 
   void SetStrict(bool strict) {
@@ -296,10 +298,11 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   EXPECT_FALSE(IsWindowEnabled(Control(kBeautifyId)));
   EXPECT_TRUE(IsWindowEnabled(Control(kMinifyId)));
   EXPECT_TRUE(IsWindowEnabled(Control(kClearId)));
-  // The parse runs on the worker, so the window answers meanwhile; the fill
-  // that follows is the window's own work and shows the progress bar.
+  // The parse and the records run on the worker and the tree loads in
+  // slices, so the window answers until the tree is there; the progress bar
+  // shows meanwhile.
   HWND bar = Control(kProgressId);
-  auto parseOver = [&] { return IsWindowVisible(bar) || IsWindowEnabled(Control(kParseId)); };
+  auto parseOver = [&] { return IsWindowEnabled(Control(kParseId)) != FALSE; };
   int answered = 0;
   while (!parseOver()) {
     DWORD_PTR unused = 0;

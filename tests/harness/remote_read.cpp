@@ -103,6 +103,38 @@ std::vector<TreeItemInfo> ReadTreeItems(HWND tree) {
   return items;
 }
 
+bool ReadTreeItem(HWND tree, HTREEITEM item, TreeItemInfo* info) {
+  RemoteBuffer remote(tree, sizeof(TVITEMW) + (kTextChars + 1) * sizeof(wchar_t));
+  return remote.ok() && ReadOneTreeItem(tree, remote, item, info);
+}
+
+std::vector<TreeItemInfo> ReadTreeChildren(HWND tree, HTREEITEM parent, size_t limit) {
+  std::vector<TreeItemInfo> items;
+  RemoteBuffer remote(tree, sizeof(TVITEMW) + (kTextChars + 1) * sizeof(wchar_t));
+  if (!remote.ok()) return items;
+  HTREEITEM item = parent ? NextItem(tree, parent, TVGN_CHILD) : NextItem(tree, nullptr, TVGN_ROOT);
+  for (; item && items.size() < limit; item = NextItem(tree, item, TVGN_NEXT)) {
+    TreeItemInfo info;
+    if (!ReadOneTreeItem(tree, remote, item, &info)) break;
+    items.push_back(info);
+  }
+  return items;
+}
+
+void OpenTreeItemsOnce(HWND tree) {
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+    for (; item; item = NextItem(tree, item, TVGN_NEXT)) {
+      const LPARAM handle = reinterpret_cast<LPARAM>(item);
+      if (!(Send(tree, TVM_GETITEMSTATE, static_cast<WPARAM>(handle), TVIS_EXPANDED) & TVIS_EXPANDED)) {
+        Send(tree, TVM_EXPAND, TVE_EXPAND, handle);
+        Send(tree, TVM_EXPAND, TVE_COLLAPSE, handle);
+      }
+      walk(NextItem(tree, item, TVGN_CHILD));
+    }
+  };
+  walk(NextItem(tree, nullptr, TVGN_ROOT));
+}
+
 bool SelectTreeItem(HWND tree, size_t index) {
   std::vector<TreeItemInfo> items = ReadTreeItems(tree);
   if (index >= items.size()) return false;

@@ -46,6 +46,15 @@ struct TreeItemInfo {
 
 // Every item of a tree view, in pre-order (parents before children).
 std::vector<TreeItemInfo> ReadTreeItems(HWND tree);
+// One item; level is 0. False when it could not be read.
+bool ReadTreeItem(HWND tree, HTREEITEM item, TreeItemInfo* info);
+// The children of `parent` (the top-level items for null), at most `limit`
+// of them, without their own children; for trees too large to read whole.
+std::vector<TreeItemInfo> ReadTreeChildren(HWND tree, HTREEITEM parent, size_t limit);
+// Opens every closed item that has children and closes it again, so that a
+// tree that inserts children when an item first opens holds them all; the
+// expanded states stay as they were.
+void OpenTreeItemsOnce(HWND tree);
 // Selects the item at `index` of the pre-order (sends TVM_SELECTITEM).
 bool SelectTreeItem(HWND tree, size_t index);
 

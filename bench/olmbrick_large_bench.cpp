@@ -1,0 +1,134 @@
+// Olmbrick on large documents, driven from outside as a user would: the
+// time from 解析到树 to the tree shown, and the longest time the window takes
+// to answer WM_NULL during the parse, the fill and the opening of the
+// largest node.
+//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array [limit seconds]
+// members: an object of members, each an object of five fields with a
+// three-element array (its top level, the largest node, opens with the fill;
+// the benchmark then closes and opens it again). array: the same objects as
+// the elements of the closed array member "data", which the benchmark opens.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/harness/harness.h"
+
+using namespace corvala::harness;
+
+namespace {
+
+constexpr int kTreeId = 1003;
+constexpr int kEditorId = 1002;
+constexpr int kParseId = 1006;
+constexpr int kProgressId = 1012;
+enum Phase { kParse, kFill, kExpand, kPhases };
+
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// A query that gives up when the window does not answer within 50 ms.
+bool Ask(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 50, &answer)) return false;
+  *result = static_cast<LRESULT>(answer);
+  return true;
+}
+
+LRESULT Count(HWND tree) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 600000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array [limit s]\n");
+    return 2;
+  }
+  const std::wstring exe = corvala::ToWide(argv[1]);
+  const double mb = std::atof(argv[2]);
+  const bool wrapped = std::string(argv[3]) == "array";
+  const double limitMs = (argc > 4 ? std::atof(argv[4]) : 300) * 1000;
+  const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000), wrapped);
+
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  if (!run) return 1;
+  HWND window = run->WaitForMainWindow();
+  if (!window) return 1;
+  HWND tree = FindControl(window, kTreeId);
+  HWND bar = FindControl(window, kProgressId);
+  HWND parse = FindControl(window, kParseId);
+  if (!SetEditorText(FindControl(window, kEditorId), doc.text)) return 1;
+  PumpFor(500);
+
+  AnswerProbe probe(window, kPhases, 600000);
+  const double start = NowMs();
+  double fillAt = -1, shownAt = -1, loadedAt = -1;
+  ClickControl(window, kParseId);
+  WaitUntil([&] { return !IsWindowEnabled(parse); }, 5000);
+  // The fill begins when the bar counts nodes; the tree is shown with its
+  // first items; it is loaded when 解析到树 is back.
+  bool timedOut = false;
+  while (loadedAt < 0) {
+    const double now = NowMs() - start;
+    if (now > limitMs) {
+      timedOut = true;
+      break;
+    }
+    LRESULT value = 0;
+    if (fillAt < 0 && Ask(bar, PBM_GETRANGE, FALSE, 0, &value) && value == doc.nodes &&
+        IsWindowVisible(bar)) {
+      fillAt = now;
+      probe.SetPhase(kFill);
+    }
+    if (shownAt < 0 && Ask(tree, TVM_GETCOUNT, 0, 0, &value) && value > 0) shownAt = now;
+    if (shownAt >= 0 && IsWindowEnabled(parse)) loadedAt = now;
+    Sleep(5);
+  }
+  double expandMs = -1;
+  if (!timedOut) {
+    probe.SetPhase(kExpand);
+    LRESULT value = 0;
+    HTREEITEM root = nullptr;
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0, SMTO_NORMAL, 600000, &answer);
+    root = reinterpret_cast<HTREEITEM>(answer);
+    HTREEITEM largest = root;
+    if (wrapped) {
+      SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root),
+                          SMTO_NORMAL, 600000, &answer);
+      largest = reinterpret_cast<HTREEITEM>(answer);
+    } else {
+      SendMessageTimeoutW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(root),
+                          SMTO_NORMAL, 600000, &answer);
+    }
+    const LRESULT before = Count(tree);
+    const double expandStart = NowMs();
+    SendMessageTimeoutW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(largest),
+                        SMTO_NORMAL, 600000, &answer);
+    const LRESULT want = before + (wrapped ? doc.members : 0);
+    while (Count(tree) < want && NowMs() - expandStart < limitMs) Sleep(5);
+    expandMs = NowMs() - expandStart;
+    (void)value;
+  }
+  probe.Stop();
+  std::printf("%5.0f MB %-7s nodes %8d | parse %7.0f ms | tree shown %7.0f ms after the parse "
+              "(%7.0f after the click) | loaded %7.0f ms | longest answer: parse %6.0f ms, fill "
+              "%6.0f ms, opening the largest node %6.0f ms (%5.0f ms to open)%s\n",
+              mb, wrapped ? "array" : "members", doc.nodes, fillAt, shownAt - fillAt, shownAt,
+              loadedAt, probe.LongestMs(kParse), probe.LongestMs(kFill), probe.LongestMs(kExpand),
+              expandMs, timedOut ? "  [limit reached: not loaded]" : "");
+  run->Kill();
+  return 0;
+}

@@ -1,0 +1,177 @@
+// Olmbrick on documents of millions of tree items: the window keeps
+// answering while it parses, fills and opens nodes, and the tree shows what
+// the document holds. One program run serves every case.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+
+namespace corvala::harness {
+namespace {
+
+constexpr int kEditorId = 1002;
+constexpr int kTreeId = 1003;
+constexpr int kParseId = 1006;
+constexpr int kExpressionId = 1009;
+constexpr int kResultId = 1011;
+
+// The bound of this test; the benchmark measures the real goal.
+constexpr unsigned kAnswerBoundMs = 1000;
+
+LRESULT Send(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, 5000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+HTREEITEM NextItem(HWND tree, HTREEITEM item, UINT relation) {
+  return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+HTREEITEM NthChild(HWND tree, HTREEITEM parent, int n) {
+  HTREEITEM item = NextItem(tree, parent, TVGN_CHILD);
+  for (int i = 0; i < n && item; ++i) item = NextItem(tree, item, TVGN_NEXT);
+  return item;
+}
+
+// `wanted` appear in `items` in this order, whatever else is between them.
+void ExpectCaptionsInOrder(const std::vector<TreeItemInfo>& items, const std::vector<Text>& wanted) {
+  size_t at = 0;
+  for (const TreeItemInfo& item : items)
+    if (at < wanted.size() && item.text == wanted[at]) ++at;
+  EXPECT_EQ(at, wanted.size()) << "missing from the children: " << (at < wanted.size() ? wanted[at] : "");
+}
+
+class OlmbrickLargeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    StartOptions options;
+    options.exe = PluginDir() + L"\\Olmbrick.exe";
+    run_ = ProgramRun::Start(options).release();
+    ASSERT_NE(run_, nullptr);
+    window_ = run_->WaitForMainWindow();
+    ASSERT_NE(window_, nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(window_, nullptr);
+    tree_ = FindControl(window_, kTreeId);
+    ASSERT_NE(tree_, nullptr);
+  }
+
+  // Puts the text into the editor, parses it with the window probed
+  // throughout, and waits until the tree is loaded (the button is back).
+  void ParseWhileProbing(const std::string& text) {
+    HWND editor = FindControl(window_, kEditorId);
+    ASSERT_TRUE(SetEditorText(editor, text));
+    AnswerProbe probe(window_, 1, kAnswerBoundMs);
+    ASSERT_TRUE(ClickControl(window_, kParseId));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(FindControl(window_, kParseId)); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(FindControl(window_, kParseId)) != FALSE; },
+                          120000));
+    probe.Stop();
+    EXPECT_GT(probe.Sends(0), 10);
+    EXPECT_EQ(probe.Misses(0), 0) << "the window took more than " << kAnswerBoundMs
+                                  << " ms to answer; longest " << probe.LongestMs(0) << " ms";
+    ASSERT_TRUE(run_->IsRunning());
+  }
+
+  // Opens an item with the window probed, and waits until the tree has
+  // `children` more items; returns how many more it has then.
+  LRESULT ExpandWhileProbing(HTREEITEM item, LRESULT children) {
+    const LRESULT before = Send(tree_, TVM_GETCOUNT, 0, 0);
+    AnswerProbe probe(window_, 1, kAnswerBoundMs);
+    Send(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    EXPECT_TRUE(WaitUntil([&] { return Send(tree_, TVM_GETCOUNT, 0, 0) >= before + children; }, 60000));
+    PumpFor(300);
+    probe.Stop();
+    EXPECT_EQ(probe.Misses(0), 0) << "longest " << probe.LongestMs(0) << " ms";
+    return Send(tree_, TVM_GETCOUNT, 0, 0) - before;
+  }
+
+  Text Caption(HTREEITEM item) {
+    TreeItemInfo info;
+    return ReadTreeItem(tree_, item, &info) ? info.text : Text("<unreadable>");
+  }
+
+  static ProgramRun* run_;
+  static HWND window_;
+  HWND tree_ = nullptr;
+};
+
+ProgramRun* OlmbrickLargeTest::run_ = nullptr;
+HWND OlmbrickLargeTest::window_ = nullptr;
+
+TEST_F(OlmbrickLargeTest, TwentyMegabytesOfMembersShowWhileTheWindowAnswers) {
+  const LargeJson doc = MakeLargeJson(20u * 1000 * 1000);
+  ASSERT_GT(doc.members, 150000);
+  ParseWhileProbing(doc.text);
+
+  // The top items: the outer object, open, with its members below it.
+  const std::vector<TreeItemInfo> top = ReadTreeChildren(tree_, nullptr, 10);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0].text, "[Object]");
+  EXPECT_TRUE(top[0].bold);
+  EXPECT_TRUE(top[0].expanded);
+  HTREEITEM root = top[0].handle;
+  const std::vector<TreeItemInfo> first = ReadTreeChildren(tree_, root, 3);
+  ASSERT_EQ(first.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(first[static_cast<size_t>(i)].text, LargeJsonMemberName(i + 1) + " Object");
+    EXPECT_TRUE(first[static_cast<size_t>(i)].bold);
+    EXPECT_FALSE(first[static_cast<size_t>(i)].expanded);
+  }
+  // Every member is in, the last one too: with the top level open, the
+  // last visible item is the last member.
+  EXPECT_EQ(Caption(NextItem(tree_, nullptr, TVGN_LASTVISIBLE)),
+            LargeJsonMemberName(doc.members) + " Object");
+
+  // Opening a member deep in the document shows its fields.
+  const int k = 1500;
+  HTREEITEM member = NthChild(tree_, root, k - 1);
+  ASSERT_NE(member, nullptr);
+  // Four fields have items at least (the boolean may not).
+  EXPECT_GE(ExpandWhileProbing(member, 4), 4);
+  const std::vector<TreeItemInfo> fields = ReadTreeChildren(tree_, member, 10);
+  ASSERT_GE(fields.size(), 4u);
+  const std::string n = std::to_string(k);
+  ExpectCaptionsInOrder(fields, {"id:  " + n, "name:  member " + n, "tags[Array] ", "score:  " + n + ".5"});
+  // And selecting one gives its path and value.
+  for (const TreeItemInfo& field : fields) {
+    if (field.text != "name:  member " + n) continue;
+    Send(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(field.handle));
+    PumpFor(200);
+    EXPECT_EQ(GetControlText(window_, kExpressionId), LargeJsonMemberName(k) + ".name");
+    EXPECT_EQ(GetControlText(window_, kResultId), "member " + n);
+  }
+}
+
+TEST_F(OlmbrickLargeTest, AnArrayOfAHundredThousandElementsOpensWhileTheWindowAnswers) {
+  const LargeJson doc = MakeLargeJson(10u * 1000 * 1000, true);
+  ASSERT_GT(doc.members, 100000);
+  ParseWhileProbing(doc.text);
+  const std::vector<TreeItemInfo> top = ReadTreeChildren(tree_, nullptr, 10);
+  ASSERT_EQ(top.size(), 1u);
+  const std::vector<TreeItemInfo> outer = ReadTreeChildren(tree_, top[0].handle, 10);
+  ASSERT_EQ(outer.size(), 1u);
+  EXPECT_EQ(outer[0].text, "data[Array] ");
+  EXPECT_FALSE(outer[0].expanded);
+  EXPECT_EQ(ExpandWhileProbing(outer[0].handle, doc.members), doc.members);
+  const std::vector<TreeItemInfo> elements = ReadTreeChildren(tree_, outer[0].handle, 3);
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_EQ(elements[0].text, "[0] Object");
+  EXPECT_EQ(elements[2].text, "[2] Object");
+  EXPECT_EQ(Caption(NextItem(tree_, nullptr, TVGN_LASTVISIBLE)),
+            "[" + std::to_string(doc.members - 1) + "] Object");
+}
+
+}  // namespace
+}  // namespace corvala::harness
