@@ -1,10 +1,15 @@
 #pragma once
 // Every control kind there is, for the tables of the windows.
 #include "framework/forms/colour_button.h"
+#include "framework/forms/combo_box.h"
 #include "framework/forms/hyperlink.h"
 #include "framework/forms/picture_box.h"
 #include "framework/forms/picture_button.h"
+#include "framework/forms/radio_button.h"
+#include "framework/forms/rich_edit.h"
 #include "framework/forms/scintilla_editor.h"
+#include "framework/forms/scroll_bar.h"
 #include "framework/forms/standard_controls.h"
+#include "framework/forms/tab_control.h"
 #include "framework/forms/timer_control.h"
 #include "framework/forms/transparent_label.h"
