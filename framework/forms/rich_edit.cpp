@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -91,9 +92,11 @@ CharRange RichEdit::Selection() const {
 }
 
 void RichEdit::SetSelection(long start, long length) {
-  if (start < 0) start = 0;
-  long end = start + length;
-  if (end < 0) end = 0;
+  // Kept inside the text: past its end the control would take in the
+  // paragraph mark it keeps after the last character.
+  const long count = CharCount();
+  start = std::clamp(start, 0L, count);
+  const long end = std::clamp(start + length, 0L, count);
   CHARRANGE range{start, end};
   SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
