@@ -55,6 +55,11 @@ class Control : public Window {
   // A WM_COMMAND without control window (menu item, accelerator); true when
   // the id is one of this control's.
   virtual bool OnMenuCommand(int id) { return false; }
+  // WM_HSCROLL / WM_VSCROLL of a scroll bar control, by its request code.
+  virtual void OnScroll(int code) {}
+  // The window a row naming this control as parent is created in (a tab
+  // control gives each page a window of its own).
+  virtual HWND ChildParentFor(const ControlRow& row) { return Handle(); }
 
  protected:
   virtual bool Build(const ControlSite& site) = 0;

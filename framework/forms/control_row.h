@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/codepage.h"
 
@@ -61,6 +62,7 @@ struct ControlProps {
   ImageData pressedImage{};           // picture button held down
   bool stretch = false;               // picture box: fit the picture to the control
   unsigned period = 0;                // timer, in milliseconds; 0 never fires
+  std::vector<Text> items{};          // tab captions, combo box entries
 };
 
 struct ControlRow {
@@ -74,6 +76,7 @@ struct ControlRow {
   uint32_t style = 0;    // added to the kind's own style
   uint32_t exStyle = 0;
   Text parent{};         // name of an earlier row to sit in; empty: the form
+  int page = -1;         // with a tab control as parent: its page (0 first); -1 the control itself
   bool hidden = false;
   ControlProps props{};
 };

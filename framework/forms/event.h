@@ -11,7 +11,7 @@ class Control;
 enum class Event {
   Created,           // the form: all controls exist
   Closed,            // the form: its window is being destroyed
-  PositionChanged,   // the form: moved or resized
+  PositionChanged,   // the form: moved or resized; a scroll bar: position
   Clicked,
   SelectionChanged,
   ItemExpanding,     // item: the tree item about to open (tree view)

@@ -200,6 +200,8 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSCROLLBAR: return OnControlColourMessage(msg, wParam, lParam);
     case WM_TIMER: OnTimerMessage(wParam); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: OnScrollMessage(wParam, lParam); break;
     case WM_ERASEBKGND: PaintBackground(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_PRINTCLIENT: PaintBackground(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_WINDOWPOSCHANGED: {
@@ -241,8 +243,9 @@ bool Form::CreateControl(size_t index) {
   HWND parent = Handle();
   if (!row.parent.empty()) {
     Control* container = Find(row.parent);
-    if (container && container->Handle()) {
-      parent = container->Handle();
+    HWND inside = container ? container->ChildParentFor(row) : nullptr;
+    if (inside) {
+      parent = inside;
       ForwardNotifications(parent, Handle());
     }
   }
@@ -306,6 +309,15 @@ LRESULT Form::OnControlColourMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void Form::OnTimerMessage(WPARAM timerId) {
   if (Control* control = FindById(static_cast<int>(timerId))) control->OnTimer();
+}
+
+void Form::OnScrollMessage(WPARAM wParam, LPARAM lParam) {
+  // Only scroll bar controls; the form's own scroll bars send no window.
+  HWND bar = reinterpret_cast<HWND>(lParam);
+  if (!bar) return;
+  if (Control* control = FindById(GetDlgCtrlID(bar))) {
+    if (control->Handle() == bar) control->OnScroll(LOWORD(wParam));
+  }
 }
 
 void Form::OnPositionChanged(const WINDOWPOS& pos) {

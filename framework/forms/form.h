@@ -125,6 +125,7 @@ class Form : public Window {
   LRESULT OnDrawItemMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColourMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void OnTimerMessage(WPARAM timerId);
+  void OnScrollMessage(WPARAM wParam, LPARAM lParam);
   void OnPositionChanged(const WINDOWPOS& pos);
   void PaintBackground(HDC dc);
   bool CreateControl(size_t index);

@@ -16,8 +16,13 @@ struct Image {
   bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
 };
 
-// Decodes a picture file by its signature (PNG). False, with `out` empty,
-// for anything it cannot read.
+// Larger pictures than this are refused rather than allocated: no window of
+// the suite shows anything near it, and a forged header must not exhaust memory.
+constexpr int kMaxPictureSide = 16384;
+
+// Decodes a picture file by its signature: PNG (libpng), JPEG (libjpeg),
+// BMP and GIF (the system). False, with `out` empty, for anything it cannot
+// read.
 bool DecodePicture(const unsigned char* data, size_t size, Image& out);
 
 }  // namespace corvala::forms

@@ -22,6 +22,11 @@ LRESULT CALLBACK ForwardThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     case WM_CTLCOLORSCROLLBAR:
       if (IsWindow(form)) return SendMessageW(form, msg, wParam, lParam);
       break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // From a scroll bar control inside; the container's own bars stay its own.
+      if (lParam && IsWindow(form)) return SendMessageW(form, msg, wParam, lParam);
+      break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, ForwardThunk, id);
       break;

@@ -16,7 +16,10 @@ const ControlKind PictureBoxKind{
 bool PictureBox::Build(const ControlSite& site) {
   const ControlProps& props = site.row.props;
   back_ = props.backColour;
-  if (!props.image.empty()) picture_ = Bitmap::FromFile(props.image.data, props.image.size);
+  if (!props.image.empty()) {
+    bytes_.assign(props.image.data, props.image.data + props.image.size);
+    picture_ = Bitmap::FromFile(props.image.data, props.image.size);
+  }
   if (!RegisterWindowKind(kPictureBoxClass, ClassThunk<PictureBox>, nullptr, CS_DBLCLKS)) {
     return false;
   }
@@ -24,9 +27,14 @@ bool PictureBox::Build(const ControlSite& site) {
 }
 
 bool PictureBox::SetImage(const unsigned char* data, size_t size) {
-  picture_ = (data && size) ? Bitmap::FromFile(data, size) : Bitmap{};
+  return SetBytes((data && size) ? Bytes(data, data + size) : Bytes{});
+}
+
+bool PictureBox::SetBytes(Bytes bytes) {
+  bytes_ = std::move(bytes);
+  picture_ = bytes_.empty() ? Bitmap{} : Bitmap::FromFile(bytes_.data(), bytes_.size());
   Redraw();
-  return (data && size) ? !picture_.empty() : true;
+  return bytes_.empty() || !picture_.empty();
 }
 
 void PictureBox::SetBackColour(std::optional<Colour> colour) {

@@ -11,9 +11,6 @@ namespace corvala::forms {
 namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Larger pictures than this are refused rather than allocated: no window of
-// the suite shows anything near it, and a forged header must not exhaust memory.
-constexpr unsigned kMaxSide = 16384;
 
 }  // namespace
 
@@ -30,6 +27,7 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  constexpr auto kMaxSide = static_cast<png_uint_32>(kMaxPictureSide);
   if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
     png_image_free(&image);
     return false;
@@ -55,12 +53,6 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
 #else
   return false;
 #endif
-}
-
-bool DecodePicture(const unsigned char* data, size_t size, Image& out) {
-  out = Image{};
-  if (LooksLikePng(data, size)) return DecodePng(data, size, out);
-  return false;
 }
 
 }  // namespace corvala::forms

@@ -1,0 +1,476 @@
+// The control kinds the request and regex tools are built from: rich edit,
+// radio groups, tab pages, scroll bar, combo box, pictures from bytes and the
+// input dialog. Real windows in this process.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "framework/forms/form.h"
+#include "framework/forms/image.h"
+#include "framework/forms/input_dialog.h"
+#include "framework/forms/kinds.h"
+
+namespace corvala::forms {
+namespace {
+
+void PumpFor(DWORD ms) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    PumpPendingMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+FormSpec KindsSpec() {
+  FormSpec spec;
+  spec.x = 30;
+  spec.y = 30;
+  spec.width = 600;
+  spec.height = 400;
+  return spec;
+}
+
+const unsigned char kSolidJpeg[] = {
+    0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01,
+    0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x43, 0x00, 0x02, 0x01, 0x01, 0x01, 0x01, 0x01, 0x02,
+    0x01, 0x01, 0x01, 0x02, 0x02, 0x02, 0x02, 0x02, 0x04, 0x03, 0x02, 0x02, 0x02, 0x02, 0x05, 0x04,
+    0x04, 0x03, 0x04, 0x06, 0x05, 0x06, 0x06, 0x06, 0x05, 0x06, 0x06, 0x06, 0x07, 0x09, 0x08, 0x06,
+    0x07, 0x09, 0x07, 0x06, 0x06, 0x08, 0x0B, 0x08, 0x09, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x06, 0x08,
+    0x0B, 0x0C, 0x0B, 0x0A, 0x0C, 0x09, 0x0A, 0x0A, 0x0A, 0xFF, 0xDB, 0x00, 0x43, 0x01, 0x02, 0x02,
+    0x02, 0x02, 0x02, 0x02, 0x05, 0x03, 0x03, 0x05, 0x0A, 0x07, 0x06, 0x07, 0x0A, 0x0A, 0x0A, 0x0A,
+    0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A,
+    0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A,
+    0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0xFF, 0xC0,
+    0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x10, 0x03, 0x01, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11,
+    0x01, 0xFF, 0xC4, 0x00, 0x15, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xC4,
+    0x00, 0x16, 0x01, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x07, 0x09, 0xFF, 0xC4, 0x00, 0x14, 0x11, 0x01, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xDA, 0x00, 0x0C,
+    0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00, 0x91, 0xD1, 0xF6, 0xA8, 0x00, 0x00,
+    0x0F, 0xFF, 0xD9,
+};
+const unsigned char kTinyBmp[] = {
+    0x42, 0x4D, 0x46, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x28, 0x00,
+    0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x18, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x1E, 0x14, 0x0A, 0x00, 0x00, 0x00, 0x00,
+    0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00,
+};
+const unsigned char kTinyGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0xF1, 0x00, 0x00, 0xFF, 0x00, 0x00,
+    0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x03,
+    0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x44, 0x34, 0x05,
+    0x00, 0x3B,
+};
+
+// A form holding one or more rows of the kinds under test.
+struct KindsForm : Form {
+  explicit KindsForm(std::vector<ControlRow> rows) : Form(KindsSpec(), std::move(rows)) {}
+};
+
+TEST(RichEditKind, PlainGbkTextRoundTripsWithCrLf) {
+  KindsForm form({{.kind = &RichEditKind, .name = "编辑框_返回数据", .width = 300, .height = 200,
+                   .text = "初始", .style = ES_MULTILINE}});
+  ASSERT_TRUE(form.Create());
+  auto* edit = form.FindAs<RichEdit>("编辑框_返回数据");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetText(), Text("初始"));
+  // A text that looks like RTF is shown as it stands.
+  const Text texts[] = {"", "abc", "抱歉,请您输入需要提交的地址！", "第一行\r\n第二行\r\n", "{\\rtf1 不是格式}",
+                        Text(40000, 'x') + "尾"};
+  for (const Text& text : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    edit->SetText(text);
+    EXPECT_EQ(edit->GetText(), text);
+  }
+  // From another program: WM_SETTEXT / WM_GETTEXT.
+  SendMessageW(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 x}\r\ny"));
+  wchar_t back[32] = {};
+  SendMessageW(edit->Handle(), WM_GETTEXT, 32, reinterpret_cast<LPARAM>(back));
+  EXPECT_EQ(std::wstring(back), L"{\\rtf1 x}\r\ny");
+}
+
+TEST(RichEditKind, SelectionAndSearchCountLineBreaksAndChineseAsOneCharacter) {
+  KindsForm form({{.kind = &RichEditKind, .name = "编辑框_返回数据", .width = 300, .height = 200,
+                   .style = ES_MULTILINE}});
+  ASSERT_TRUE(form.Create());
+  auto* edit = form.FindAs<RichEdit>("编辑框_返回数据");
+  // Characters: a 中 CRLF b 中 a b c a b c -> 0:a 1:中 2:break 3:b 4:中 5..7 abc 8..10 abc
+  edit->SetText("a中\r\nb中abcabc");
+  EXPECT_EQ(edit->CharCount(), 11);
+  struct Case {
+    long start, length;
+    long wantStart, wantLength;
+  };
+  for (Case c : {Case{3, 2, 3, 2}, Case{0, 0, 0, 0}, Case{8, 100, 8, 3}, Case{50, 0, 11, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+    edit->SetSelection(c.start, c.length);
+    CharRange got = edit->Selection();
+    EXPECT_EQ(got.start, c.wantStart);
+    EXPECT_EQ(got.length, c.wantLength);
+  }
+  EXPECT_EQ(edit->Search("abc", 0, -1, true), 5);
+  EXPECT_EQ(edit->Search("abc", 6, -1, true), 8);
+  EXPECT_EQ(edit->Search("abc", 9, -1, true), std::nullopt);
+  EXPECT_EQ(edit->Search("b中", 0, -1, true), 3);
+  EXPECT_EQ(edit->Search("ABC", 0, -1, true), std::nullopt);
+  EXPECT_EQ(edit->Search("ABC", 0, -1, true, false), 5);
+  EXPECT_EQ(edit->Search("a", 0, -1, true), 0);
+  // Upwards from the end back to the start: the last occurrence.
+  EXPECT_EQ(edit->Search("abc", 11, 0, false), 8);
+  EXPECT_EQ(edit->Search("", 0, -1, true), std::nullopt);
+
+  EXPECT_FALSE(edit->IsReadOnly());
+  edit->SetReadOnly(true);
+  EXPECT_TRUE(edit->IsReadOnly());
+  edit->SetSelection(0, 1);
+  SendMessageW(edit->Handle(), WM_CHAR, 'z', 0);
+  EXPECT_EQ(edit->GetText(), Text("a中\r\nb中abcabc"));
+}
+
+TEST(RadioButtonKind, GroupsAreExclusiveWithinThemselvesOnly) {
+  KindsForm form({
+      {.kind = &RadioButtonKind, .name = "单选框_GET", .x = 10, .y = 10, .width = 60, .height = 20,
+       .text = "GET", .style = WS_GROUP},
+      {.kind = &RadioButtonKind, .name = "单选框_POST", .x = 80, .y = 10, .width = 60, .height = 20, .text = "POST"},
+      {.kind = &RadioButtonKind, .name = "单选框_HEAD", .x = 150, .y = 10, .width = 60, .height = 20, .text = "HEAD"},
+      {.kind = &RadioButtonKind, .name = "单选框_GBK解码", .x = 10, .y = 40, .width = 80, .height = 20,
+       .text = "GBK解码", .style = WS_GROUP},
+      {.kind = &RadioButtonKind, .name = "单选框_UTF8解码", .x = 100, .y = 40, .width = 80, .height = 20,
+       .text = "URF8解码"},
+  });
+  int clicks = 0;
+  form.Bind("单选框_HEAD", Event::Clicked, [&](const EventArgs&) { ++clicks; });
+  ASSERT_TRUE(form.Create());
+  auto checked = [&] {
+    Text marks;
+    for (const char* name : {"单选框_GET", "单选框_POST", "单选框_HEAD", "单选框_GBK解码", "单选框_UTF8解码"}) {
+      marks += form.FindAs<RadioButton>(name)->IsChecked() ? '1' : '0';
+    }
+    return marks;
+  };
+  form.FindAs<RadioButton>("单选框_GET")->Select();
+  form.FindAs<RadioButton>("单选框_GBK解码")->Select();
+  EXPECT_EQ(checked(), "10010");
+  SendMessageW(form.ControlHandle("单选框_HEAD"), BM_CLICK, 0, 0);
+  EXPECT_EQ(checked(), "00110");
+  EXPECT_EQ(clicks, 1);
+  SendMessageW(form.ControlHandle("单选框_UTF8解码"), BM_CLICK, 0, 0);
+  EXPECT_EQ(checked(), "00101");
+  form.FindAs<RadioButton>("单选框_POST")->Select();
+  EXPECT_EQ(checked(), "01001");
+  EXPECT_EQ(clicks, 1);
+  // A click on the checked one keeps it checked.
+  SendMessageW(form.ControlHandle("单选框_POST"), BM_CLICK, 0, 0);
+  EXPECT_EQ(checked(), "01001");
+}
+
+TEST(TabControlKind, PagesShowOnlyTheirRowsPlacedRelativeToTheTabControl) {
+  ControlRow tabs{.kind = &TabControlKind, .name = "选择夹1", .x = 8, .y = 53, .width = 500, .height = 140};
+  tabs.props.items = {"提交数据", "附加协议", "提交Cookie"};
+  KindsForm form({
+      tabs,
+      {.kind = &EditKind, .name = "编辑框_提交数据", .x = 6, .y = 24, .width = 480, .height = 100,
+       .parent = "选择夹1", .page = 0},
+      {.kind = &EditKind, .name = "编辑框_提交协议头", .x = 6, .y = 24, .width = 480, .height = 100,
+       .parent = "选择夹1", .page = 1},
+      {.kind = &RichEditKind, .name = "编辑框_提交Cookies", .x = 6, .y = 30, .width = 480, .height = 90,
+       .parent = "选择夹1", .page = 2},
+      {.kind = &ButtonKind, .name = "按钮_页2", .x = 10, .y = 100, .width = 60, .height = 20, .text = "按钮",
+       .parent = "选择夹1", .page = 2},
+  });
+  std::vector<intptr_t> changes;
+  form.Bind("选择夹1", Event::SelectionChanged, [&](const EventArgs& args) { changes.push_back(args.item); });
+  int buttonClicks = 0;
+  form.Bind("按钮_页2", Event::Clicked, [&](const EventArgs&) { ++buttonClicks; });
+  ASSERT_TRUE(form.Create());
+  form.Show(SW_SHOWNOACTIVATE);
+  auto* tab = form.FindAs<TabControl>("选择夹1");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->PageCount(), 3);
+  wchar_t caption[32] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = caption;
+  item.cchTextMax = 32;
+  SendMessageW(tab->Handle(), TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(FromWide(caption), Text("提交Cookie"));
+
+  const char* rows[] = {"编辑框_提交数据", "编辑框_提交协议头", "编辑框_提交Cookies", "按钮_页2"};
+  const int pageOf[] = {0, 1, 2, 2};
+  auto shown = [&] {
+    Text marks;
+    for (const char* name : rows) marks += form.Find(name)->IsVisible() ? '1' : '0';
+    return marks;
+  };
+  EXPECT_EQ(tab->CurrentPage(), 0);
+  EXPECT_EQ(shown(), "1000");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(GetAncestor(form.ControlHandle(rows[i]), GA_PARENT), tab->PageWindow(pageOf[i]));
+  }
+  // Coordinates are the tab control's.
+  RECT inTab = form.Find("编辑框_提交Cookies")->Bounds();
+  POINT corner{inTab.left, inTab.top};
+  MapWindowPoints(tab->PageWindow(2), tab->Handle(), &corner, 1);
+  EXPECT_EQ(corner.x, 6);
+  EXPECT_EQ(corner.y, 30);
+
+  EXPECT_TRUE(tab->SelectPage(2));
+  EXPECT_EQ(shown(), "0011");
+  EXPECT_FALSE(tab->SelectPage(3));
+  EXPECT_EQ(tab->CurrentPage(), 2);
+  // Another program setting the current tab (by message) moves the pages as well.
+  SendMessageW(tab->Handle(), TCM_SETCURSEL, 1, 0);
+  EXPECT_EQ(shown(), "0100");
+  EXPECT_TRUE(changes.empty());
+  // A tab picked as the user does: the event with the page index.
+  NMHDR pick{tab->Handle(), static_cast<UINT_PTR>(tab->Id()), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(tab->Handle(), TCM_SETCURSEL, 0, 0);
+  SendMessageW(form.Handle(), WM_NOTIFY, tab->Id(), reinterpret_cast<LPARAM>(&pick));
+  EXPECT_EQ(changes, std::vector<intptr_t>{0});
+  EXPECT_EQ(shown(), "1000");
+  // Notifications of a row on a page reach the form.
+  SendMessageW(form.ControlHandle("按钮_页2"), BM_CLICK, 0, 0);
+  EXPECT_EQ(buttonClicks, 1);
+  // A row's own hiding survives page changes.
+  form.Find("编辑框_提交协议头")->SetVisible(false);
+  tab->SelectPage(1);
+  EXPECT_EQ(shown(), "0000");
+}
+
+TEST(ScrollBarKind, OwnMovesStayInRangeAndCodeIsBoundOnlyByZero) {
+  KindsForm form({{.kind = &ScrollBarKind, .name = "滚动条", .x = 550, .y = 10, .width = 16, .height = 300}});
+  std::vector<intptr_t> moves;
+  form.Bind("滚动条", Event::PositionChanged, [&](const EventArgs& args) { moves.push_back(args.position); });
+  ASSERT_TRUE(form.Create());
+  auto* bar = form.FindAs<ScrollBar>("滚动条");
+  ASSERT_NE(bar, nullptr);
+  bar->SetRange(1, 190);
+  bar->SetSteps(1, 20);
+  struct Case {
+    int set;
+    int want;
+  };
+  for (Case c : {Case{1, 1}, Case{-45, 0}, Case{190, 190}, Case{235, 235}, Case{145, 145}}) {
+    bar->SetPosition(c.set);
+    EXPECT_EQ(bar->Position(), c.want) << c.set;
+  }
+  EXPECT_TRUE(moves.empty());  // positions set from code fire nothing
+
+  auto scroll = [&](int code) {
+    SendMessageW(form.Handle(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar->Handle()));
+  };
+  bar->SetPosition(175);
+  scroll(SB_PAGEDOWN);
+  scroll(SB_PAGEDOWN);  // already at the end: no event
+  scroll(SB_LINEUP);
+  bar->SetPosition(10);
+  scroll(SB_PAGEUP);
+  scroll(SB_LINEUP);
+  EXPECT_EQ(moves, (std::vector<intptr_t>{190, 189, 1}));
+  EXPECT_EQ(bar->Position(), 1);
+  // The bar itself, as the keyboard moves it while it has the focus.
+  SendMessageW(bar->Handle(), WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(bar->Position(), 21);
+  int wheels = 0;
+  form.Bind("滚动条", Event::Wheel, [&](const EventArgs& args) { wheels += args.wheelDelta; });
+  SendMessageW(bar->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(wheels, -WHEEL_DELTA);
+}
+
+TEST(ComboBoxKind, ItemsAndCurrentIndex) {
+  ControlRow list{.kind = &ComboBoxKind, .name = "组合框_类型", .x = 10, .y = 10, .width = 150, .height = 24};
+  list.props.items = {"易语言", "C++", "Python"};
+  ControlRow typed{.kind = &ComboBoxKind, .name = "组合框_编辑", .x = 10, .y = 50, .width = 150, .height = 24,
+                   .style = CBS_DROPDOWN};
+  KindsForm form({list, typed});
+  std::vector<intptr_t> picks;
+  form.Bind("组合框_类型", Event::SelectionChanged, [&](const EventArgs& args) { picks.push_back(args.item); });
+  ASSERT_TRUE(form.Create());
+  auto* combo = form.FindAs<ComboBox>("组合框_类型");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Count(), 3);
+  EXPECT_EQ(combo->ItemText(0), Text("易语言"));
+  EXPECT_EQ(combo->CurrentIndex(), -1);
+  EXPECT_EQ(combo->AddItem("中文 模板"), 3);
+  EXPECT_EQ(combo->ItemText(3), Text("中文 模板"));
+  EXPECT_EQ(combo->ItemText(9), Text());
+  EXPECT_TRUE(combo->SetCurrentIndex(3));
+  EXPECT_EQ(combo->CurrentIndex(), 3);
+  EXPECT_EQ(combo->GetText(), Text("中文 模板"));
+  EXPECT_FALSE(combo->SetCurrentIndex(4));
+  EXPECT_EQ(combo->CurrentIndex(), -1);
+  combo->SetCurrentIndex(1);
+  SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(combo->Id(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->Handle()));
+  EXPECT_EQ(picks, std::vector<intptr_t>{1});
+  // The closed box has the row's height, not the dropped list's.
+  EXPECT_LT(combo->Bounds().bottom - combo->Bounds().top, 40);
+
+  auto* edit = form.FindAs<ComboBox>("组合框_编辑");
+  edit->SetText("自己写的");
+  EXPECT_EQ(edit->GetText(), Text("自己写的"));
+  combo->Clear();
+  EXPECT_EQ(combo->Count(), 0);
+}
+
+// 2x2 RGBA PNG: red, green / blue, (200,100,50) at alpha 128.
+const unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xB6, 0x0D,
+    0x24, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+    0x1F, 0x0C, 0x81, 0xF4, 0xFF, 0x13, 0x29, 0x46, 0x0D, 0x00, 0x45, 0x02, 0x07, 0xD9, 0xBD, 0x2D,
+    0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+bool Near(uint32_t pixel, uint32_t want, int slack) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = static_cast<int>((pixel >> shift) & 0xFF);
+    int b = static_cast<int>((want >> shift) & 0xFF);
+    if (std::abs(a - b) > slack) return false;
+  }
+  return true;
+}
+
+TEST(PicturesFromBytes, EveryFormatDecodesToItsSizeAndColours) {
+  struct Case {
+    const char* what;
+    const unsigned char* data;
+    size_t size;
+    int width, height;
+    size_t at;
+    uint32_t want;  // 0xAARRGGBB
+    int slack;
+  };
+  const Case cases[] = {
+      {"png", kTinyPng, sizeof(kTinyPng), 2, 2, 1, 0xFF00FF00u, 0},
+      {"jpeg", kSolidJpeg, sizeof(kSolidJpeg), 16, 16, 100, 0xFFC81E28u, 6},
+      {"bmp top left", kTinyBmp, sizeof(kTinyBmp), 2, 2, 0, 0xFFFF0000u, 0},
+      {"bmp bottom right", kTinyBmp, sizeof(kTinyBmp), 2, 2, 3, 0xFF0A141Eu, 0},
+      {"gif", kTinyGif, sizeof(kTinyGif), 2, 2, 2, 0xFF0000FFu, 0},
+      {"gif transparent", kTinyGif, sizeof(kTinyGif), 2, 2, 3, 0x00000000u, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    ASSERT_TRUE(DecodePicture(c.data, c.size, image));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    ASSERT_LT(c.at, image.pixels.size());
+    EXPECT_TRUE(Near(image.pixels[c.at], c.want, c.slack)) << std::hex << image.pixels[c.at];
+  }
+  // Damaged files: refused, never read past their end.
+  std::vector<unsigned char> wideBmp(kTinyBmp, kTinyBmp + sizeof(kTinyBmp));
+  wideBmp[18] = 0xFF;  // width 255 with the bits of 2 pixels
+  const Case bad[] = {
+      {"jpeg truncated", kSolidJpeg, 40, 0, 0, 0, 0, 0},
+      {"bmp truncated", kTinyBmp, sizeof(kTinyBmp) - 4, 0, 0, 0, 0, 0},
+      {"bmp too wide", wideBmp.data(), wideBmp.size(), 0, 0, 0, 0, 0},
+      {"gif header only", kTinyGif, 6, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    EXPECT_FALSE(DecodePicture(c.data, c.size, image));
+    EXPECT_TRUE(image.empty());
+  }
+}
+
+TEST(PicturesFromBytes, PictureBoxKeepsTheBytesAndShowsThemWhenTheyAreAPicture) {
+  ControlRow box{.kind = &PictureBoxKind, .name = "图片框_图片", .x = 0, .y = 0, .width = 32, .height = 32};
+  box.props.backColour = MakeColour(255, 255, 255);
+  box.props.stretch = true;
+  FormSpec spec = KindsSpec();
+  spec.x = 500;
+  spec.y = 300;
+  spec.width = 60;
+  spec.height = 60;
+  Form form(spec, {box});
+  ASSERT_TRUE(form.Create());
+  auto* picture = form.FindAs<PictureBox>("图片框_图片");
+  form.Show(SW_SHOWNOACTIVATE);
+  auto centre = [&] {
+    UpdateWindow(picture->Handle());
+    PumpFor(30);
+    POINT at{16, 16};
+    ClientToScreen(picture->Handle(), &at);
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+  };
+  EXPECT_TRUE(picture->SetBytes(Bytes(kSolidJpeg, kSolidJpeg + sizeof(kSolidJpeg))));
+  EXPECT_TRUE(picture->HasImage());
+  EXPECT_EQ(picture->HeldBytes(), Bytes(kSolidJpeg, kSolidJpeg + sizeof(kSolidJpeg)));
+  EXPECT_TRUE(Near(centre(), MakeColour(200, 30, 40), 6));
+  // Bytes that are no picture are kept all the same (a zero byte included).
+  const Bytes file{'a', 0, 'b'};
+  EXPECT_FALSE(picture->SetBytes(file));
+  EXPECT_FALSE(picture->HasImage());
+  EXPECT_EQ(picture->HeldBytes(), file);
+  EXPECT_EQ(centre(), MakeColour(255, 255, 255));
+  EXPECT_TRUE(picture->SetImage(kTinyBmp, sizeof(kTinyBmp)));
+  EXPECT_EQ(picture->HeldBytes().size(), sizeof(kTinyBmp));
+  EXPECT_TRUE(picture->SetBytes({}));
+  EXPECT_TRUE(picture->HeldBytes().empty());
+  EXPECT_FALSE(picture->HasImage());
+}
+
+// Drives the dialog from a second thread by caption and control id, as a
+// test program drives it from another process.
+std::optional<Text> AnswerDialog(const Text& caption, const Text& entry, int buttonId, bool close = false) {
+  std::atomic<bool> stop{false};
+  std::thread driver([&] {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 500 && !dialog && !stop; ++i) {
+      // Shown: its controls exist.
+      dialog = FindWindowW(L"CorvalaForm", ToWide(caption).c_str());
+      if (dialog && !IsWindowVisible(dialog)) dialog = nullptr;
+      if (!dialog) Sleep(10);
+    }
+    if (!dialog) return;
+    if (close) {
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+      return;
+    }
+    SendMessageW(GetDlgItem(dialog, 1002), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ToWide(entry).c_str()));
+    PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
+  });
+  std::optional<Text> answer = AskForText(nullptr, caption, "请输入URL地址", "默认");
+  stop = true;
+  driver.join();
+  return answer;
+}
+
+TEST(InputDialogForm, GivesTheEntryOnOkAndNothingOnCancelOrClose) {
+  EXPECT_EQ(AnswerDialog("访问网络源码", "http://127.0.0.1/中文", 1003), Text("http://127.0.0.1/中文"));
+  EXPECT_EQ(AnswerDialog("访问网络源码", "", 1003), Text(""));
+  EXPECT_EQ(AnswerDialog("访问网络源码", "x", 1004), std::nullopt);
+  EXPECT_EQ(AnswerDialog("访问网络源码", "x", 0, true), std::nullopt);
+
+  InputDialog dialog("标题", "提示文字", "默认文本");
+  Text prompt;
+  // Enter in the field is OK, with the default text untouched.
+  std::thread driver([&] {
+    HWND window = nullptr;
+    for (int i = 0; i < 500 && !window; ++i, Sleep(10)) {
+      window = FindWindowW(L"CorvalaForm", L"\u6807\u9898");
+      if (window && !IsWindowVisible(window)) window = nullptr;
+    }
+    if (!window) return;
+    wchar_t text[32] = {};
+    GetWindowTextW(GetDlgItem(window, 1001), text, 32);
+    prompt = FromWide(text);
+    PostMessageW(GetDlgItem(window, 1002), WM_KEYDOWN, VK_RETURN, 0);
+  });
+  std::optional<Text> seen = dialog.Run();
+  driver.join();
+  EXPECT_EQ(seen, Text("默认文本"));
+  EXPECT_EQ(prompt, Text("提示文字"));
+}
+
+}  // namespace
+}  // namespace corvala::forms
