@@ -62,18 +62,19 @@ TEST(ScriptLoader, SyntaxErrorLogsNumberDescriptionAndPlace) {
 TEST(ScriptLoader, UndefinedWindowOrNavigatorGetsItsFixOnce) {
   struct Case {
     const char* code;
-    const char* prefix;
+    const char* fixed;
   } cases[] = {
-      {"var w = window.name;\r\nfunction f(){ return 1; }", "window={};"},
-      {"var ua = navigator.userAgent;", "navigator={};"},
-      {"var ua = navigator.userAgent; var w = window.x;", "window={};navigator={};"},
+      {"var w = window.name;\r\nfunction f(){ return 1; }", "window={};var w = window.name;\r\nfunction f(){ return 1; }"},
+      {"var ua = navigator.userAgent;", "navigator={};var ua = navigator.userAgent;"},
+      {"var ua = navigator.userAgent; var w = window.x;", "window={};navigator={};var ua = navigator.userAgent; var w = window.x;"},
+      {"window.ASN1 = 5; var q = ASN1;", "window={};ASN1=window.ASN1 = 5; var q = ASN1;"},
   };
   for (const Case& c : cases) {
     ScriptHost host;
     AppliedFixes fixes;
     LoadOutcome outcome = LoadScriptText(host, c.code, fixes);
     EXPECT_TRUE(outcome.loaded) << c.code;
-    EXPECT_EQ(outcome.code, Text(c.prefix) + c.code);
+    EXPECT_EQ(outcome.code, c.fixed);
     EXPECT_EQ(outcome.log.back(), "-->当前代码:加载成功");
   }
   // A fix already applied in the request is not applied again: the error is reported.
