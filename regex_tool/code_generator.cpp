@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "http_tool/gbk_search.h"
+
 // The template files, embedded at build time.
 extern const unsigned char corvala_code_template_module_batch[];
 extern const unsigned long long corvala_code_template_module_batch_size;
@@ -34,15 +36,11 @@ Text ToProgramText(std::string_view utf8File) {
   return result;
 }
 
-size_t CharacterLength(const Text& text, size_t at) {
-  return static_cast<unsigned char>(text[at]) >= 0x81 && at + 1 < text.size() ? 2 : 1;
-}
-
 // Replaces every whole character `from` (one or two GBK bytes) by `to`.
 Text ReplaceCharacter(const Text& text, const Text& from, const Text& to) {
   Text result;
   for (size_t at = 0; at < text.size();) {
-    const size_t length = CharacterLength(text, at);
+    const size_t length = GbkCharLength(text, at);
     if (text.compare(at, length, from) == 0) {
       result += to;
     } else {
