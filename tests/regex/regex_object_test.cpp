@@ -53,6 +53,8 @@ TEST(RegexClass, TableOfPatternsSourcesAndFlags) {
       EXPECT_EQ(regex.取匹配文本(n), c.matches[i]);
       for (size_t j = 0; j < c.subMatches[i].size(); ++j)
         EXPECT_EQ(regex.取子匹配文本(n, static_cast<int>(j) + 1), c.subMatches[i][j]);
+      EXPECT_EQ(regex.取子匹配文本(n, static_cast<int>(c.subMatches[i].size()) + 1), "");
+      EXPECT_EQ(regex.取子匹配文本(n, 0), "");
     }
     if (!c.matches.empty()) {
       EXPECT_EQ(regex.SubMatchCount(), static_cast<int>(c.subMatches[0].size()));
