@@ -120,6 +120,21 @@ TEST_F(WebAccessTest, CookiesGoAsOneHeaderAndReplyCookiesMerge) {
   EXPECT_EQ(unmerged.replyCookies, "a=1; b=2; c=3; d=4");
 }
 
+TEST_F(WebAccessTest, GivenEmptyCookiesBypassTheLibrarysCookieStore) {
+  WebAccessRequest stored = Request(paths::kCookies);  // no cookies given: the store may keep a=1
+  WebAccess(stored);
+  WebAccessRequest bypassed = Request(paths::kText);
+  bypassed.cookies = "";
+  WebAccess(bypassed);
+  EXPECT_EQ(server_.LastRequest().HeaderCount("Cookie"), 0);
+  EXPECT_EQ(bypassed.headers.find("Cookie"), Text::npos);
+  WebAccessRequest merged = Request(paths::kCookies);
+  merged.cookies = "";
+  WebAccess(merged);
+  EXPECT_EQ(server_.LastRequest().HeaderCount("Cookie"), 0);
+  EXPECT_EQ(merged.replyCookies, "a=1; b=2; c=3; d=4");  // spaces gone, still merged
+}
+
 TEST_F(WebAccessTest, NoRedirectReturnsTheRedirect) {
   WebAccessRequest held = Request(paths::kRedirect);
   held.noRedirect = true;
