@@ -12,20 +12,11 @@ namespace corvala {
 namespace {
 
 constexpr const char* kProgId = "WinHttp.WinHttpRequest.5.1";
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 constexpr int kRedirectsOption = 6;  // WinHttpRequestOption_EnableRedirects
 constexpr int kNamedProxy = 2;       // HTTPREQUEST_PROXYSETTING_PROXY
 constexpr int kDefaultTimeoutMs = 15000;
 
 bool Contains(const Text& text, const Text& marker) { return FindText(text, marker).has_value(); }
-
-const char* Verb(int method) {
-  switch (method) {
-    case 1: return "POST";
-    case 2: return "HEAD";
-    default: return "GET";
-  }
-}
 
 // Every occurrence of `marker` (any letter case) replaced by `replacement`.
 Text ReplaceIgnoringCase(const Text& text, const Text& marker, const Text& replacement) {
@@ -57,7 +48,17 @@ void SetHeader(const ComObject& request, const Text& line) {
 
 }  // namespace
 
-Text CompleteObjectHeaders(const Text& headers, const Text& url) {
+const char* HttpVerb(int method) {
+  switch (method) {
+    case 1: return "POST";
+    case 2: return "HEAD";
+    default: return "GET";
+  }
+}
+
+Text CompleteObjectHeaders(const Text& headers, const Text& url) { return CompleteRequestHeaders(headers, url, true); }
+
+Text CompleteRequestHeaders(const Text& headers, const Text& url, bool addAgent) {
   Text completed = headers;
   if (completed.empty()) {
     completed = "Accept: */*";
@@ -66,7 +67,7 @@ Text CompleteObjectHeaders(const Text& headers, const Text& url) {
   }
   if (!Contains(completed, "Referer:")) completed += "\r\nReferer: " + url;
   if (!Contains(completed, "Accept-Language:")) completed += "\r\nAccept-Language: zh-cn";
-  if (!Contains(completed, "User-Agent:")) completed += Text("\r\nUser-Agent: ") + kUserAgent;
+  if (addAgent && !Contains(completed, "User-Agent:")) completed += Text("\r\nUser-Agent: ") + kDefaultAgent;
   if (!Contains(completed, "Content-Type:")) completed += "\r\nContent-Type: application/x-www-form-urlencoded";
   return completed;
 }
@@ -99,7 +100,7 @@ Bytes WebAccessObject(WebObjectRequest& call) {
       request.Call("SetTimeouts", {ms, ms, ms, ms});
     }
     if (!call.proxy.empty()) request.Call("SetProxy", {kNamedProxy, call.proxy});
-    request.Call("Open", {Verb(call.method), call.url, false});
+    request.Call("Open", {HttpVerb(call.method), call.url, false});
     // The proxy credentials go in after Open: the object refuses request
     // headers before it has a request to put them on.
     if (!call.proxyUser.empty() && call.proxyMode == 1) {

@@ -39,9 +39,17 @@ struct WebObjectRequest {
 // request object could be created.
 Bytes WebAccessObject(WebObjectRequest& request);
 
-// The header text with the lines the request adds when they are missing
-// (Accept, Referer, Accept-Language, User-Agent, Content-Type), each test
-// matching letter case exactly.
+// The agent both request back-ends send when the caller names none.
+inline constexpr const char* kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+
+// "GET", "POST" or "HEAD" for 0, 1, 2; any other method is a GET.
+const char* HttpVerb(int method);
+
+// The header text with the lines a request adds when they are missing
+// (Accept, Referer, Accept-Language, with `addAgent` User-Agent, then
+// Content-Type), each test matching letter case exactly.
+Text CompleteRequestHeaders(const Text& headers, const Text& url, bool addAgent);
+// The object's completion: the agent line included.
 Text CompleteObjectHeaders(const Text& headers, const Text& url);
 
 // The reply header block with every "Set-Cookie" in any letter case spelled

@@ -1,0 +1,101 @@
+#include "http_tool/request_form_logic.h"
+
+#include <sys/time.h>
+
+#include "http_tool/gbk_search.h"
+
+namespace corvala {
+namespace {
+
+Text ReplaceAllExact(const Text& text, const Text& marker, const Text& replacement) {
+  Text out;
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(marker, at)) != Text::npos; at = found + marker.size()) {
+    out.append(text, at, found - at);
+    out += replacement;
+  }
+  out.append(text, at, Text::npos);
+  return out;
+}
+
+// Characters and bytes step together: a lead byte of 0x80 or more and a CR
+// take the byte after them into the same character.
+std::size_t CharBytes(const Text& text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  return (byte >= 0x80 || byte == '\r') && at + 1 < text.size() ? 2 : 1;
+}
+
+std::optional<CharRange> RangeAt(const Text& text, const Text& find, std::optional<std::size_t> at) {
+  if (!at) return std::nullopt;
+  return CharRange{GbkCharCount(text.substr(0, *at)), GbkCharCount(find)};
+}
+
+}  // namespace
+
+Text MillisecondStampText(std::int64_t unixMilliseconds, bool tenDigits) {
+  Text milliseconds = std::to_string(unixMilliseconds % 1000);
+  milliseconds.insert(0, 3 - milliseconds.size(), '0');
+  Text stamp = std::to_string(unixMilliseconds / 1000) + milliseconds;
+  const std::size_t width = tenDigits ? 10 : 13;
+  if (tenDigits && stamp.size() > width) stamp.resize(width);
+  if (stamp.size() < width) stamp.append(width - stamp.size(), '0');
+  return stamp;
+}
+
+std::int64_t UnixMilliseconds() {
+  // <chrono> does not compile with the GBK execution character set, and the
+  // runtime has no timespec_get; gettimeofday is UTC as well.
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
+Text MillisecondStamp(bool tenDigits) {
+  return MillisecondStampText(UnixMilliseconds(), tenDigits);
+}
+
+Text ReplaceTimeMarker(const Text& text, const Text& stamp) { return ReplaceAllExact(text, "{time}", stamp); }
+
+Bytes SubstituteFileBytes(const Text& body, const Bytes& file) {
+  // The file's bytes go in whole, zero bytes included.
+  return TextToBytes(ReplaceAllExact(body, "{hex}", Text(file.begin(), file.end())));
+}
+
+std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyText) {
+  if (url.empty()) return Text("抱歉,请您输入需要提交的地址！");
+  if (method == 1 && bodyText.empty()) return Text("抱歉,请您输入需要提交POST数据！");
+  return std::nullopt;
+}
+
+int GbkCharCount(const Text& bytes) {
+  int count = 0;
+  for (std::size_t at = 0; at < bytes.size(); at += CharBytes(bytes, at)) ++count;
+  return count;
+}
+
+std::size_t GbkByteOffset(const Text& text, int chars) {
+  std::size_t at = 0;
+  for (int i = 0; i < chars && at < text.size(); ++i) at += CharBytes(text, at);
+  return at;
+}
+
+std::optional<CharRange> FindDownRange(const Text& text, const Text& find, CharRange selection) {
+  if (find.empty()) return std::nullopt;
+  const int from = selection.start + (selection.length > 0 ? selection.length : 0);
+  return RangeAt(text, find, FindText(text, find, GbkByteOffset(text, from)));
+}
+
+std::optional<CharRange> FindUpRange(const Text& text, const Text& find, CharRange selection) {
+  if (find.empty()) return std::nullopt;
+  return RangeAt(text, find, FindLastTextBefore(text, find, GbkByteOffset(text, selection.start)));
+}
+
+PanelStep PanelWheelStep(int position, int distance) {
+  const int step = distance < 0 ? -15 : 15;
+  int next = position - 3 * step;
+  if (next < 0) next = 0;
+  if (next < kPanelMaxPosition) return {next, -next};
+  return {kPanelMaxPosition, std::nullopt};
+}
+
+}  // namespace corvala

@@ -1,0 +1,68 @@
+#pragma once
+// The request form's logic that needs no window: time stamps and byte-mode
+// substitution of the body, the checks before a submit, the character
+// arithmetic of the reply box's find tools and the wheel steps of the base
+// panel. Texts are GBK with CR LF line breaks.
+#include <cstdint>
+#include <optional>
+
+#include "framework/codepage.h"
+
+namespace corvala {
+
+// The Unix time in milliseconds as text: the seconds followed by the three
+// millisecond digits (13 characters today). `tenDigits` keeps the first ten
+// characters (the seconds), filled on the right with "0" to ten; otherwise
+// the text is filled on the right with "0" to thirteen and never cut.
+Text MillisecondStampText(std::int64_t unixMilliseconds, bool tenDigits = false);
+// The current Unix time in milliseconds, from the UTC clock.
+std::int64_t UnixMilliseconds();
+// The stamp of the current time, taken from the UTC clock so that the stamp
+// is right in every time zone.
+Text MillisecondStamp(bool tenDigits = false);
+
+// Every "{time}" of the text replaced by `stamp`.
+Text ReplaceTimeMarker(const Text& text, const Text& stamp);
+// The GBK bytes of the body with every "{hex}" (exactly these five bytes)
+// replaced by the file bytes.
+Bytes SubstituteFileBytes(const Text& body, const Bytes& file);
+
+// The message that refuses a submit, checked before the form takes or
+// empties anything: an empty URL, then a POST (method 1) with an empty body.
+std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyText);
+
+// The number of characters the reply box counts for GBK bytes: a
+// double-byte character and a CR LF count as one each.
+int GbkCharCount(const Text& bytes);
+// The byte offset at which the character with index `chars` begins (the
+// text's length when it has fewer characters).
+std::size_t GbkByteOffset(const Text& text, int chars);
+
+// A selection of the reply box, in characters.
+struct CharRange {
+  int start = 0;
+  int length = 0;
+  bool operator==(const CharRange& other) const { return start == other.start && length == other.length; }
+};
+
+// Downward: the first occurrence of `find` beginning at the caret when
+// nothing is selected, else at the end of the selection. None when the find
+// text is empty or does not occur.
+std::optional<CharRange> FindDownRange(const Text& text, const Text& find, CharRange selection);
+// Upward: the last occurrence beginning before the selection's start.
+std::optional<CharRange> FindUpRange(const Text& text, const Text& find, CharRange selection);
+
+// One wheel event on the base panel: the scroll position it stores and the
+// panel top it sets (none: the panel stays where it was).
+struct PanelStep {
+  int position = 0;
+  std::optional<int> top;
+};
+inline constexpr int kPanelMaxPosition = 190;
+inline constexpr int kPanelStartPosition = 1;
+// 45 pixels a notch, towards the user (negative distance) further down; a
+// position below 0 becomes 0, one reaching the maximum stores the maximum
+// and leaves the panel.
+PanelStep PanelWheelStep(int position, int distance);
+
+}  // namespace corvala

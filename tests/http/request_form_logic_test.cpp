@@ -1,0 +1,118 @@
+#include "http_tool/request_form_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace corvala {
+namespace {
+
+TEST(MillisecondStamp, TextFormsOfTheUnixTime) {
+  EXPECT_EQ(MillisecondStampText(1700000000007), "1700000000007");
+  EXPECT_EQ(MillisecondStampText(1700000000007, true), "1700000000");
+  EXPECT_EQ(MillisecondStampText(1700000000120), "1700000000120");
+  // Short values are filled on the right, never cut in the long form.
+  EXPECT_EQ(MillisecondStampText(5), "0005000000000");
+  EXPECT_EQ(MillisecondStampText(5, true), "0005000000");
+  EXPECT_EQ(MillisecondStampText(99999999999999), "99999999999999");
+}
+
+TEST(MillisecondStamp, CurrentStampIsTheUtcClock) {
+  // Against the system's own UTC clock, independent of the time zone.
+  const long long before = static_cast<long long>(time(nullptr)) * 1000;
+  const Text stamp = MillisecondStamp();
+  ASSERT_EQ(stamp.size(), 13u);
+  EXPECT_LE(std::llabs(std::stoll(stamp) - before), 2000);
+  EXPECT_EQ(MillisecondStamp(true).size(), 10u);
+}
+
+TEST(ByteMode, TimeAndFileMarkersAreSubstituted) {
+  EXPECT_EQ(ReplaceTimeMarker("t={time}&u={time}", "123"), "t=123&u=123");
+  EXPECT_EQ(ReplaceTimeMarker("{TIME}", "1"), "{TIME}");
+  const Bytes file = {0x41, 0x00, 0xff};
+  EXPECT_EQ(SubstituteFileBytes("a{hex}b", file), (Bytes{'a', 0x41, 0x00, 0xff, 'b'}));
+  EXPECT_EQ(SubstituteFileBytes("{hex}{hex}", {0}), (Bytes{0, 0}));
+  // Only the five bytes "{hex}" exactly: capitals stay.
+  EXPECT_EQ(SubstituteFileBytes("{HEX}", file), TextToBytes("{HEX}"));
+  EXPECT_EQ(SubstituteFileBytes("x", {}), TextToBytes("x"));
+}
+
+TEST(SubmitRefusal, UrlFirstThenPostBody) {
+  struct Case {
+    Text url;
+    int method;
+    Text body;
+    std::optional<Text> message;
+  } cases[] = {
+      {"", 0, "", Text("抱歉,请您输入需要提交的地址！")},
+      {"", 1, "", Text("抱歉,请您输入需要提交的地址！")},
+      {"http://h/", 1, "", Text("抱歉,请您输入需要提交POST数据！")},
+      {"http://h/", 1, "x=1", std::nullopt},
+      {"http://h/", 0, "", std::nullopt},
+      {"http://h/", 2, "", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SubmitRefusal(c.url, c.method, c.body), c.message) << c.url << c.method;
+}
+
+TEST(GbkCharCount, DoubleByteCharactersAndLineBreaksCountOnce) {
+  EXPECT_EQ(GbkCharCount("a中\r\nb"), 4);
+  EXPECT_EQ(GbkCharCount(""), 0);
+  EXPECT_EQ(GbkCharCount("abc"), 3);
+  EXPECT_EQ(GbkCharCount("中文"), 2);
+  EXPECT_EQ(GbkCharCount("a\xd6"), 2);  // a lone lead byte at the end counts once
+  EXPECT_EQ(GbkByteOffset("a中\r\nb", 3), 5u);
+  EXPECT_EQ(GbkByteOffset("ab", 9), 2u);
+}
+
+TEST(FindDown, StartsAtTheCaretOrAfterTheSelection) {
+  const Text text = "abc中\r\nabc";
+  struct Case {
+    CharRange selection;
+    std::optional<CharRange> found;
+  } cases[] = {
+      {{0, 0}, CharRange{0, 3}},  // an occurrence at the very start
+      {{0, 3}, CharRange{5, 3}},  // repeated clicks step on
+      {{5, 3}, std::nullopt},
+      {{1, 0}, CharRange{5, 3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindDownRange(text, "abc", c.selection), c.found) << c.selection.start;
+  EXPECT_EQ(FindDownRange(text, "中\r\n", {0, 0}), (CharRange{3, 2}));
+  EXPECT_EQ(FindDownRange(text, "", {0, 0}), std::nullopt);
+  EXPECT_EQ(FindDownRange(text, "x", {0, 0}), std::nullopt);
+  // A marker never matches at the second byte of a double-byte character.
+  EXPECT_EQ(FindDownRange("\xd6\xd0", "\xd0", {0, 0}), std::nullopt);
+}
+
+TEST(FindUp, LastOccurrenceStartingBeforeTheSelection) {
+  const Text text = "abc中\r\nabc";
+  struct Case {
+    CharRange selection;
+    std::optional<CharRange> found;
+  } cases[] = {
+      {{5, 3}, CharRange{0, 3}},
+      {{8, 0}, CharRange{5, 3}},
+      {{6, 0}, CharRange{5, 3}},  // starts before the caret, ends after it
+      {{0, 3}, std::nullopt},     // a miss: the caller leaves the selection
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindUpRange(text, "abc", c.selection), c.found) << c.selection.start;
+  EXPECT_EQ(FindUpRange(text, "\r\n", {8, 0}), (CharRange{4, 1}));
+}
+
+TEST(PanelWheel, FortyFivePixelsANotchWithinTheLimits) {
+  int position = kPanelStartPosition;
+  const std::optional<int> downTops[] = {-46, -91, -136, -181, std::nullopt};
+  for (const auto& top : downTops) {
+    const PanelStep step = PanelWheelStep(position, -120);
+    EXPECT_EQ(step.top, top);
+    position = step.position;
+  }
+  EXPECT_EQ(position, 190);
+  EXPECT_EQ(PanelWheelStep(190, 120).top, -145);
+  const PanelStep atTop = PanelWheelStep(1, 120);
+  EXPECT_EQ(atTop.position, 0);
+  EXPECT_EQ(atTop.top, 0);
+}
+
+}  // namespace
+}  // namespace corvala
