@@ -1,0 +1,56 @@
+#include "encoding_tool/encoding_settings.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace corvala {
+
+namespace {
+
+Text TrimBlanks(const Text& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == Text::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+EncodingSettings ParseEncodingSettings(const Text& content) {
+  EncodingSettings settings;
+  std::istringstream in(content);
+  Text line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto equals = line.find('=');
+    if (equals == Text::npos) continue;
+    const Text name = TrimBlanks(line.substr(0, equals));
+    const Text value = line.substr(equals + 1);
+    if (value.empty()) continue;
+    if (name == "menu_key") settings.menuKey = value;
+    else if (name == "report_key") settings.reportKey = value;
+  }
+  return settings;
+}
+
+Text FormatEncodingSettings(const EncodingSettings& settings) {
+  return "menu_key=" + settings.menuKey + "\r\nreport_key=" + settings.reportKey + "\r\n";
+}
+
+EncodingSettings LoadEncodingSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return ParseEncodingSettings(Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+bool SaveEncodingSettings(const std::string& path, const EncodingSettings& settings) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  const Text content = FormatEncodingSettings(settings);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace corvala

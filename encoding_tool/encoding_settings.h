@@ -1,0 +1,27 @@
+#pragma once
+// The encoding tool's settings: the two RC4 keys. They live in a small text
+// file beside the program ("name=value" lines); a missing file, line or
+// value keeps the default.
+#include <string>
+
+#include "framework/codepage.h"
+
+namespace corvala {
+
+struct EncodingSettings {
+  Text menuKey = "tandrol";     // "RC4加密" and "RC4解密"
+  Text reportKey = "583946270"; // the RC4 line of both one-key reports
+};
+
+// Lines "menu_key=..." and "report_key=..." (CR LF or LF); blanks around the
+// name are ignored, the value is taken as it stands. Unknown lines, lines
+// without "=" and empty values are skipped.
+EncodingSettings ParseEncodingSettings(const Text& content);
+Text FormatEncodingSettings(const EncodingSettings& settings);
+
+// The file part. Loading a file that cannot be read gives the defaults;
+// saving reports whether the whole file was written.
+EncodingSettings LoadEncodingSettings(const std::string& path);
+bool SaveEncodingSettings(const std::string& path, const EncodingSettings& settings);
+
+}  // namespace corvala
