@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/clipboard_text.h"
 #include "framework/forms/code_editor_setup.h"
 #include "framework/launcher_link.h"
 #include "framework/tree_content/tree_content_view.h"
@@ -40,65 +41,34 @@ forms::FormSpec WindowSpec() {
   return spec;
 }
 
-ControlRow Row(const forms::ControlKind& kind, const char* name, int x, int y, int width,
-               int height, const char* text = "") {
-  ControlRow row;
-  row.kind = &kind;
-  row.name = name;
-  row.x = x;
-  row.y = y;
-  row.width = width;
-  row.height = height;
-  row.text = text;
-  return row;
-}
-
 std::vector<ControlRow> WindowRows() {
   std::vector<ControlRow> rows;
-  rows.push_back(Row(forms::GroupBoxKind, "分组框1", 264, 3, 448, 397));
-  ControlRow editor = Row(forms::ScintillaEditorKind, "代码编辑框", 2, 8, 444, 387);
+  rows.push_back(forms::MakeRow(forms::GroupBoxKind, "分组框1", 264, 3, 448, 397));
+  ControlRow editor = forms::MakeRow(forms::ScintillaEditorKind, "代码编辑框", 2, 8, 444, 387);
   editor.parent = "分组框1";
   rows.push_back(editor);
-  ControlRow tree = Row(forms::TreeViewKind, "树形框_树状图", 8, 8, 248, 392);
+  ControlRow tree = forms::MakeRow(forms::TreeViewKind, "树形框_树状图", 8, 8, 248, 392);
   rows.push_back(tree);
-  rows.push_back(Row(forms::ButtonKind, "美化代码", 10, 405, 80, 26, "美化代码"));
-  rows.push_back(Row(forms::ButtonKind, "压缩代码", 96, 405, 80, 26, "压缩代码"));
-  rows.push_back(Row(forms::ButtonKind, "解析到树", 184, 405, 80, 26, "解析到树"));
-  rows.push_back(Row(forms::ButtonKind, "清空当前", 270, 405, 80, 26, "清空当前"));
-  rows.push_back(Row(forms::CheckBoxKind, "选择框1", 360, 411, 98, 18, "启用严格模式"));
-  ControlRow expression = Row(forms::EditKind, "编辑框_表达式", 8, 437, 616, 21);
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "美化代码", 10, 405, 80, 26, "美化代码"));
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "压缩代码", 96, 405, 80, 26, "压缩代码"));
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "解析到树", 184, 405, 80, 26, "解析到树"));
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "清空当前", 270, 405, 80, 26, "清空当前"));
+  rows.push_back(forms::MakeRow(forms::CheckBoxKind, "选择框1", 360, 411, 98, 18, "启用严格模式"));
+  ControlRow expression = forms::MakeRow(forms::EditKind, "编辑框_表达式", 8, 437, 616, 21);
   expression.exStyle = WS_EX_CLIENTEDGE;
   rows.push_back(expression);
-  rows.push_back(Row(forms::ButtonKind, "复制路径", 631, 437, 80, 21, "复制路径"));
-  ControlRow result = Row(forms::EditKind, "编辑框_结果", 5, 462, 706, 81);
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "复制路径", 631, 437, 80, 21, "复制路径"));
+  ControlRow result = forms::MakeRow(forms::EditKind, "编辑框_结果", 5, 462, 706, 81);
   result.style = ES_MULTILINE;
   result.exStyle = WS_EX_CLIENTEDGE;
   rows.push_back(result);
-  ControlRow progress = Row(forms::ProgressBarKind, "进度条1", 752, 288, 224, 16);
+  ControlRow progress = forms::MakeRow(forms::ProgressBarKind, "进度条1", 752, 288, 224, 16);
   progress.hidden = true;
   rows.push_back(progress);
-  ControlRow timer = Row(forms::TimerKind, "时钟1", 0, 0, 0, 0);
+  ControlRow timer = forms::MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0);
   timer.props.period = 0;  // the tool runs on without a launcher
   rows.push_back(timer);
   return rows;
-}
-
-bool PutClipboardText(HWND owner, const Text& text) {
-  if (!OpenClipboard(owner)) return false;
-  EmptyClipboard();
-  const std::wstring wide = ToWide(text);
-  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  bool done = false;
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* target = GlobalLock(memory)) {
-      std::memcpy(target, wide.c_str(), bytes);
-      GlobalUnlock(memory);
-      done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    }
-    if (!done) GlobalFree(memory);
-  }
-  CloseClipboard();
-  return done;
 }
 
 }  // namespace

@@ -62,36 +62,23 @@ forms::FormSpec InspectorSpec() {
   return spec;
 }
 
-ControlRow Row(const forms::ControlKind& kind, const char* name, int x, int y, int width,
-               int height, const char* text = "") {
-  ControlRow row;
-  row.kind = &kind;
-  row.name = name;
-  row.x = x;
-  row.y = y;
-  row.width = width;
-  row.height = height;
-  row.text = text;
-  return row;
-}
-
 std::vector<ControlRow> InspectorRows() {
   std::vector<ControlRow> rows;
-  rows.push_back(Row(PickHandleKind, "图片框1", 8, 4, 30, 30));
-  rows.push_back(Row(forms::ToolbarKind, "工具条1", 44, 6, 250, 26));
-  ControlRow label = Row(forms::TransparentLabelKind, "标签1", 302, 4, 56, 24, "查找窗口：");
+  rows.push_back(forms::MakeRow(PickHandleKind, "图片框1", 8, 4, 30, 30));
+  rows.push_back(forms::MakeRow(forms::ToolbarKind, "工具条1", 44, 6, 250, 26));
+  ControlRow label = forms::MakeRow(forms::TransparentLabelKind, "标签1", 302, 4, 56, 24, "查找窗口：");
   label.props.verticalCentre = true;
   rows.push_back(label);
-  ControlRow search = Row(NotifyingEditKind, "编辑框1", 360, 4, 352, 24);
+  ControlRow search = forms::MakeRow(NotifyingEditKind, "编辑框1", 360, 4, 352, 24);
   search.exStyle = WS_EX_CLIENTEDGE;
   rows.push_back(search);
-  rows.push_back(Row(ClickableTreeKind, "树型框1", 304, 32, 408, 482));
-  ControlRow grid = Row(forms::ListViewKind, "高级表格1", 8, 97, 296, 449);
+  rows.push_back(forms::MakeRow(ClickableTreeKind, "树型框1", 304, 32, 408, 482));
+  ControlRow grid = forms::MakeRow(forms::ListViewKind, "高级表格1", 8, 97, 296, 449);
   grid.style = LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;
   rows.push_back(grid);
-  rows.push_back(Row(forms::TimerKind, "时钟2", 0, 0, 0, 0));  // the pick's hover timer
-  rows.push_back(Row(forms::TimerKind, "时钟1", 0, 0, 0, 0));  // heartbeat, never running
-  rows.push_back(Row(MenuCommandsKind, "菜单命令", 0, 0, 0, 0));
+  rows.push_back(forms::MakeRow(forms::TimerKind, "时钟2", 0, 0, 0, 0));  // the pick's hover timer
+  rows.push_back(forms::MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0));  // heartbeat, never running
+  rows.push_back(forms::MakeRow(MenuCommandsKind, "菜单命令", 0, 0, 0, 0));
   return rows;
 }
 

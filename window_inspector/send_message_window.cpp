@@ -45,47 +45,34 @@ forms::FormSpec SendSpec() {
   return spec;
 }
 
-ControlRow Row(const forms::ControlKind& kind, const char* name, int x, int y, int width,
-               int height, const char* text = "") {
-  ControlRow row;
-  row.kind = &kind;
-  row.name = name;
-  row.x = x;
-  row.y = y;
-  row.width = width;
-  row.height = height;
-  row.text = text;
-  return row;
-}
-
 ControlRow Edit(const char* name, int x, int y, int width, int height) {
-  ControlRow row = Row(NotifyingEditKind, name, x, y, width, height);
+  ControlRow row = forms::MakeRow(NotifyingEditKind, name, x, y, width, height);
   row.exStyle = WS_EX_CLIENTEDGE;
   return row;
 }
 
 std::vector<ControlRow> SendRows() {
   std::vector<ControlRow> rows;
-  rows.push_back(Row(forms::TransparentLabelKind, "标签1", 8, 16, 104, 20, "常用消息"));
-  rows.push_back(Row(DropListKind, "组合框_常用消息", 120, 16, 199, 20));
-  rows.push_back(Row(forms::TransparentLabelKind, "标签2", 8, 48, 104, 20, "发送方式(Manner)"));
-  rows.push_back(Row(DropListKind, "组合框_发送方式", 120, 48, 199, 20));
-  rows.push_back(Row(forms::TransparentLabelKind, "标签3", 8, 80, 104, 20, "窗口句柄"));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签1", 8, 16, 104, 20, "常用消息"));
+  rows.push_back(forms::MakeRow(DropListKind, "组合框_常用消息", 120, 16, 199, 20));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签2", 8, 48, 104, 20, "发送方式(Manner)"));
+  rows.push_back(forms::MakeRow(DropListKind, "组合框_发送方式", 120, 48, 199, 20));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签3", 8, 80, 104, 20, "窗口句柄"));
   rows.push_back(Edit("编辑框_窗口句柄", 120, 80, 199, 20));
-  rows.push_back(Row(forms::TransparentLabelKind, "标签4", 8, 112, 104, 20, "消息值  (Message)"));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签4", 8, 112, 104, 20, "消息值  (Message)"));
   rows.push_back(Edit("编辑框_消息值", 120, 112, 199, 20));
-  rows.push_back(Row(forms::TransparentLabelKind, "标签5", 8, 136, 104, 20, "参数一  (wParam)"));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签5", 8, 136, 104, 20, "参数一  (wParam)"));
   rows.push_back(Edit("编辑框_参数一", 120, 144, 135, 20));
-  rows.push_back(Row(DropListKind, "组合框_参数一", 256, 144, 63, 20));
-  rows.push_back(Row(forms::TransparentLabelKind, "标签6", 8, 168, 104, 20, "参数二  (lParam)"));
+  rows.push_back(forms::MakeRow(DropListKind, "组合框_参数一", 256, 144, 63, 20));
+  rows.push_back(forms::MakeRow(forms::TransparentLabelKind, "标签6", 8, 168, 104, 20, "参数二  (lParam)"));
   rows.push_back(Edit("编辑框_参数二", 120, 176, 135, 20));
-  rows.push_back(Row(DropListKind, "组合框_参数二", 256, 176, 63, 20));
+  rows.push_back(forms::MakeRow(DropListKind, "组合框_参数二", 256, 176, 63, 20));
   ControlRow result = Edit("编辑框_返回数据", 8, 200, 312, 64);
   result.style = ES_MULTILINE;
   rows.push_back(result);
-  rows.push_back(Row(forms::ButtonKind, "按钮_发送", 40, 272, 104, 40, "发送"));
-  rows.push_back(Row(forms::ButtonKind, "按钮_查询更多消息", 184, 272, 104, 40, "查询更多消息值"));
-  ControlRow timer = Row(forms::TimerKind, "时钟1", 0, 0, 0, 0);
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "按钮_发送", 40, 272, 104, 40, "发送"));
+  rows.push_back(forms::MakeRow(forms::ButtonKind, "按钮_查询更多消息", 184, 272, 104, 40, "查询更多消息值"));
+  ControlRow timer = forms::MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0);
   timer.props.period = 1000;
   rows.push_back(timer);
   return rows;

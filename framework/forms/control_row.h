@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/codepage.h"
@@ -80,5 +81,20 @@ struct ControlRow {
   bool hidden = false;
   ControlProps props{};
 };
+
+// A row with the fields every table sets; the others keep their defaults
+// and are filled in by the table where it needs them.
+inline ControlRow MakeRow(const ControlKind& kind, Text name, int x, int y, int width, int height,
+                          Text text = {}) {
+  ControlRow row;
+  row.kind = &kind;
+  row.name = std::move(name);
+  row.x = x;
+  row.y = y;
+  row.width = width;
+  row.height = height;
+  row.text = std::move(text);
+  return row;
+}
 
 }  // namespace corvala::forms

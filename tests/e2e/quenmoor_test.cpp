@@ -320,11 +320,24 @@ TEST_F(QuenmoorTest, CtrlCCopiesTheCurrentRowsValue) {
   remote.Read(&cell, sizeof(cell));
   POINT point{cell.left + 200, (cell.top + cell.bottom) / 2};
   ClientToScreen(suite->grid, &point);
-  SetForegroundWindow(Main());
-  MouseTo(point);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  PumpFor(300);
+  // Real keys go to whichever window has the focus: click the grid until the
+  // inspector's thread reports it as its focus window (without a window
+  // manager, activation after the earlier cases can take a moment).
+  const DWORD inspectorThread = GetWindowThreadProcessId(suite->grid, nullptr);
+  const bool focused = WaitUntil(
+      [&] {
+        SetForegroundWindow(Main());
+        MouseTo(point);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        PumpFor(300);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(inspectorThread, &info) && info.hwndFocus == suite->grid &&
+               GetForegroundWindow() == Main();
+      },
+      5000);
+  ASSERT_TRUE(focused) << "the grid never got the keyboard focus";
   if (OpenClipboard(nullptr)) {
     EmptyClipboard();
     CloseClipboard();
