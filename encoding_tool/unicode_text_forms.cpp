@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/com_apartment.h"
 #include "framework/com_object.h"
 #include "framework/com_script_control.h"
 
@@ -38,21 +37,9 @@ uint16_t PieceUnit(const Text& piece) {
 }  // namespace
 
 Text EscapeUnicode(const Text& text, bool restoreBrackets, bool restorePunctuation, const Text& prefix) {
-  Text result;
-  bool failed = true;
-  ComInitialize();
-  {
-    ComObject control = ComObject::Create("ScriptControl");
-    if (control && control.Put("Language", "JScript")) {
-      control.Call("ExecuteStatement", {Text("function xx(x){return escape(x);}")});
-      if (LastComFailure().description.empty()) {
-        result = ScriptControlRun(control, "xx", {ComValue(text)}).ToText();
-        failed = !LastComFailure().description.empty();
-      }
-    }
-  }
-  ComUninitialize();
-  if (failed) return {};
+  const auto escaped = RunOneOffJScript("function xx(x){return escape(x);}", "xx", {ComValue(text)});
+  if (!escaped) return {};
+  Text result = *escaped;
   if (restoreBrackets) {
     for (const auto& [from, to] : {std::pair<const char*, const char*>{"%7B", "{"}, {"%7D", "}"}, {"%5B", "["},
                                    {"%5D", "]"}, {"%28", "("}, {"%29", ")"}}) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "framework/com_apartment.h"
+
 namespace corvala {
 
 ComValue ScriptControlRun(const ComObject& control, const Text& name, const std::vector<ComValue>& arguments) {
@@ -14,6 +16,24 @@ ComValue ScriptControlRun(const ComObject& control, const Text& name, const std:
   ComObject code = control.Get("CodeObject").ToObject();
   if (!code) return result;
   return code.Call(name, arguments);
+}
+
+std::optional<Text> RunOneOffJScript(const Text& statement, const Text& name,
+                                     const std::vector<ComValue>& arguments) {
+  std::optional<Text> result;
+  ComInitialize();
+  {
+    ComObject control = ComObject::Create("ScriptControl");
+    if (control && control.Put("Language", "JScript")) {
+      control.Call("ExecuteStatement", {statement});
+      if (LastComFailure().description.empty()) {
+        Text value = ScriptControlRun(control, name, arguments).ToText();
+        if (LastComFailure().description.empty()) result = std::move(value);
+      }
+    }
+  }
+  ComUninitialize();
+  return result;
 }
 
 }  // namespace corvala

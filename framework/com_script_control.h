@@ -2,6 +2,7 @@
 // Calling a global function of the script loaded into a "ScriptControl"
 // object, as its "Run" member does. Shared by every caller of "Run" (the
 // script host, the "\u" decoder, the escape form of the encoding tool).
+#include <optional>
 #include <vector>
 
 #include "framework/com_object.h"
@@ -14,5 +15,12 @@ namespace corvala {
 // through the control's "CodeObject" (the script's global object), which
 // gives the same value and the same failure for a throw.
 ComValue ScriptControlRun(const ComObject& control, const Text& name, const std::vector<ComValue>& arguments);
+
+// A one-off JScript run on the calling thread in an apartment of its own:
+// a fresh control runs `statement` (which defines `name`), then calls `name`
+// with the arguments. Nothing when any step fails; the control is released
+// before the apartment is left.
+std::optional<Text> RunOneOffJScript(const Text& statement, const Text& name,
+                                     const std::vector<ComValue>& arguments);
 
 }  // namespace corvala

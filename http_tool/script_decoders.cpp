@@ -78,21 +78,7 @@ Text UnescapeUnicode(const Text& text) {
   working = PercentU(working);
   const Text script = "function xx(){var x='" + LiteralContents(working) + "';return unescape(x);}";
 
-  ComInitialize();
-  Text result;
-  bool failed = true;
-  {
-    ComObject control = ComObject::Create("ScriptControl");
-    if (control && control.Put("Language", "JScript")) {
-      control.Call("ExecuteStatement", {script});
-      if (LastComFailure().description.empty()) {
-        result = ScriptControlRun(control, "xx", {}).ToText();
-        failed = !LastComFailure().description.empty();
-      }
-    }
-  }
-  ComUninitialize();
-  return failed ? text : result;
+  return RunOneOffJScript(script, "xx", {}).value_or(text);
 }
 
 Text UnicodeBytesToText(const Bytes& bytes) {
