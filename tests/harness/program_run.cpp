@@ -1,5 +1,7 @@
 #include "tests/harness/program_run.h"
 
+#include <cstdio>
+
 #include "tests/harness/waiting.h"
 #include "tests/harness/window_find.h"
 
@@ -16,6 +18,13 @@ std::wstring FolderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+// Says on the test's output which step of a start failed, so a start that
+// fails once under load can be told from a program that cannot start.
+void ReportStartFailure(const char* step, const std::wstring& path) {
+  std::fprintf(stderr, "program start: %s failed for %ls (error %lu)\n", step, path.c_str(),
+               static_cast<unsigned long>(GetLastError()));
+}
+
 bool Launch(const std::wstring& exe, const std::wstring& arguments, HANDLE* process, DWORD* pid) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
@@ -23,10 +32,18 @@ bool Launch(const std::wstring& exe, const std::wstring& arguments, HANDLE* proc
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &info)) {
-    return false;
+  // A freshly copied program can still be held by the copy's last write when
+  // the machine is loaded; one more try after a pause tells that apart from
+  // a program that cannot start.
+  bool started = false;
+  for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+    if (attempt > 0) Sleep(500);
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &info) != 0;
+    if (!started) ReportStartFailure("CreateProcess", exe);
   }
+  if (!started) return false;
   CloseHandle(info.hThread);
   *process = info.hProcess;
   *pid = info.dwProcessId;
@@ -38,13 +55,22 @@ bool Launch(const std::wstring& exe, const std::wstring& arguments, HANDLE* proc
 std::unique_ptr<ProgramRun> ProgramRun::Start(const StartOptions& options) {
   std::unique_ptr<ProgramRun> run(new ProgramRun());
   run->folder_ = std::make_unique<TempFolder>();
-  if (run->folder_->path().empty()) return nullptr;
+  if (run->folder_->path().empty()) {
+    ReportStartFailure("making the folder", L"");
+    return nullptr;
+  }
   for (const auto& [source, relative] : options.files) {
-    if (!run->folder_->CopyIn(source, relative)) return nullptr;
+    if (!run->folder_->CopyIn(source, relative)) {
+      ReportStartFailure("copying", source);
+      return nullptr;
+    }
   }
   std::wstring name = options.name.empty() ? FileNameOf(options.exe) : options.name;
   std::wstring relative = options.subfolder.empty() ? name : options.subfolder + L"\\" + name;
-  if (!run->folder_->CopyIn(options.exe, relative)) return nullptr;
+  if (!run->folder_->CopyIn(options.exe, relative)) {
+    ReportStartFailure("copying", options.exe);
+    return nullptr;
+  }
   run->exePath_ = run->folder_->File(relative);
   if (!Launch(run->exePath_, options.arguments, &run->process_, &run->pid_)) return nullptr;
   return run;
