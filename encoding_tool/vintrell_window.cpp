@@ -67,12 +67,6 @@ std::vector<ControlRow> WindowRows() {
   return rows;
 }
 
-Text TrimBlanks(const Text& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == Text::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 VintrellWindow::VintrellWindow(EncodingSettings settings)
@@ -102,7 +96,7 @@ void VintrellWindow::OnVintrellClosed() { PostQuitMessage(0); }
 
 void VintrellWindow::OnToolbarButton(const EventArgs& args) {
   if (args.item < 0 || static_cast<size_t>(args.item) >= kToolbarButtons.size()) return;
-  const Text caption = TrimBlanks(kToolbarButtons[static_cast<size_t>(args.item)].caption);
+  const Text caption = kToolbarButtons[static_cast<size_t>(args.item)].caption;
   for (const VintrellMenu& menu : VintrellMenus()) {
     if (caption != menu.caption) continue;
     // The choice is answered by the pop-up, so its conversion runs before
