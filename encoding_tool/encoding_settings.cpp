@@ -1,7 +1,6 @@
 #include "encoding_tool/encoding_settings.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <sstream>
 
 namespace corvala {
@@ -38,19 +37,26 @@ Text FormatEncodingSettings(const EncodingSettings& settings) {
   return "menu_key=" + settings.menuKey + "\r\nreport_key=" + settings.reportKey + "\r\n";
 }
 
-EncodingSettings LoadEncodingSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+EncodingSettings LoadEncodingSettings(const std::wstring& path, bool* found) {
+  if (found) *found = false;
+  std::FILE* in = _wfopen(path.c_str(), L"rb");
   if (!in) return {};
-  return ParseEncodingSettings(Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  Text content;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), in)) > 0;) content.append(buffer, got);
+  const bool complete = !std::ferror(in);
+  std::fclose(in);
+  if (!complete) return {};
+  if (found) *found = true;
+  return ParseEncodingSettings(content);
 }
 
-bool SaveEncodingSettings(const std::string& path, const EncodingSettings& settings) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+bool SaveEncodingSettings(const std::wstring& path, const EncodingSettings& settings) {
+  std::FILE* out = _wfopen(path.c_str(), L"wb");
   if (!out) return false;
   const Text content = FormatEncodingSettings(settings);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  return static_cast<bool>(out);
+  const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace corvala

@@ -19,9 +19,10 @@ struct EncodingSettings {
 EncodingSettings ParseEncodingSettings(const Text& content);
 Text FormatEncodingSettings(const EncodingSettings& settings);
 
-// The file part. Loading a file that cannot be read gives the defaults;
-// saving reports whether the whole file was written.
-EncodingSettings LoadEncodingSettings(const std::string& path);
-bool SaveEncodingSettings(const std::string& path, const EncodingSettings& settings);
+// The file part, by wide path so that a folder such as "插件" opens under
+// any ANSI code page. Loading a file that cannot be read gives the defaults
+// (and `found` false); saving reports whether the whole file was written.
+EncodingSettings LoadEncodingSettings(const std::wstring& path, bool* found = nullptr);
+bool SaveEncodingSettings(const std::wstring& path, const EncodingSettings& settings);
 
 }  // namespace corvala

@@ -3,11 +3,10 @@
 #include "encoding_tool/chinese_script.h"
 #include "encoding_tool/code_page_text.h"
 #include "encoding_tool/rc4.h"
+#include "encoding_tool/text_operations.h"
 #include "encoding_tool/unicode_text_forms.h"
 #include "encoding_tool/url_coding.h"
-#include "http_tool/reply_decoders.h"
 #include "http_tool/script_decoders.h"
-#include "regex_tool/byte_conversions.h"
 
 namespace corvala {
 
@@ -16,13 +15,13 @@ ReportConversions DecodeReportConversions(const Text& rc4Key) {
       [](const Text& t) { return UrlDecode(t, false); },
       [](const Text& t) { return UrlDecode(t, true); },
       [rc4Key](const Text& t) { return Rc4DecipherText(t, rc4Key); },
-      [](const Text& t) { return BytesToText(Base64Decode(t, false)); },
-      [](const Text& t) { return UnescapeUnicode(t); },
-      [](const Text& t) { return Utf16BytesToGbk(TextToBytes(t)); },
-      [](const Text& t) { return UnicodeBytesToText(TextToBytes(t)); },
-      [](const Text& t) { return Utf8TextToGbk(t); },
-      [](const Text& t) { return Big5ToSimplified(t); },
-      [](const Text& t) { return Big5ToGbk(t); },
+      Base64DecodeToText,
+      UnescapeUnicode,
+      Utf16TextToGbk,
+      UnicodeTextToGbk,
+      Utf8TextToGbk,
+      Big5ToSimplified,
+      Big5ToGbk,
   };
 }
 
@@ -31,13 +30,13 @@ ReportConversions EncodeReportConversions(const Text& rc4Key) {
       [](const Text& t) { return UrlEncode(t, true, false); },
       [](const Text& t) { return UrlEncode(t, true, true); },
       [rc4Key](const Text& t) { return Rc4EncipherText(t, rc4Key); },
-      [](const Text& t) { return Base64Encode(TextToBytes(t)); },
+      Base64EncodeOfText,
       [](const Text& t) { return EscapeUnicode(t); },
-      [](const Text& t) { return BytesToText(GbkToUtf16Bytes(t)); },
-      [](const Text& t) { return TextToCharRefs(t); },
-      [](const Text& t) { return GbkToUtf8Text(t); },
-      [](const Text& t) { return SimplifiedToBig5(t); },
-      [](const Text& t) { return GbkToBig5(t); },
+      GbkToUtf16Text,
+      TextToCharRefs,
+      GbkToUtf8Text,
+      SimplifiedToBig5,
+      GbkToBig5,
   };
 }
 

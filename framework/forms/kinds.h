@@ -5,6 +5,7 @@
 #include "framework/forms/file_dialog.h"
 #include "framework/forms/hyperlink.h"
 #include "framework/forms/list_view.h"
+#include "framework/forms/menu_control.h"
 #include "framework/forms/picture_box.h"
 #include "framework/forms/picture_button.h"
 #include "framework/forms/popup_menu.h"

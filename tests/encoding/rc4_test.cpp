@@ -129,16 +129,20 @@ TEST(EncodingSettings, FormatAndParseRoundTrip) {
 }
 
 TEST(EncodingSettings, FileSaveAndLoad) {
-  const std::string path = "encoding_settings_test.ini";
-  std::remove(path.c_str());
-  EXPECT_EQ(LoadEncodingSettings(path).menuKey, "tandrol");
+  // A Chinese file name, as the program's folder "插件" has one.
+  const std::wstring path = L"encoding_settings_\u8BBE\u7F6E.ini";
+  _wremove(path.c_str());
+  bool found = true;
+  EXPECT_EQ(LoadEncodingSettings(path, &found).menuKey, "tandrol");
+  EXPECT_FALSE(found);
   EncodingSettings s;
   s.menuKey = "other";
   ASSERT_TRUE(SaveEncodingSettings(path, s));
-  const EncodingSettings back = LoadEncodingSettings(path);
+  const EncodingSettings back = LoadEncodingSettings(path, &found);
+  EXPECT_TRUE(found);
   EXPECT_EQ(back.menuKey, "other");
   EXPECT_EQ(back.reportKey, "583946270");
-  std::remove(path.c_str());
+  _wremove(path.c_str());
 }
 
 }  // namespace
