@@ -323,6 +323,28 @@ TEST_F(TessivarTest, FalseResultAsksTheQuestionAndNoEndsTheRun) {
   EXPECT_EQ(Log(), log) << "No adds nothing";
 }
 
+TEST_F(TessivarTest, YesRewritesWindowAssignmentsReloadsAndRunsAgain) {
+  const Text code = "window={};\r\nwindow.Hex = function(){ return 1; };\r\nfunction no(){ return false; }";
+  LoadCleanly(code);
+  ASSERT_TRUE(SetControlText(window_, kCallBoxId, "no()"));
+  SetControlText(window_, kLogId, "");
+  ASSERT_TRUE(ClickControl(window_, kRunId));
+  HWND question = WaitForWindowByTitle("JS逻辑", 10000, run_->pid());
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(PostMessageW(question, WM_COMMAND, IDYES, 0));
+  // The rewrite, a new load and the same call again, which asks again.
+  HWND again = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    again = WaitForWindowByTitle("JS逻辑", 100, run_->pid());
+    return again != nullptr && again != question && !IsWindow(question);
+  }, 10000));
+  EXPECT_EQ(ReadEditorText(Editor()),
+            "window={};\r\nHex=window.Hex = function(){ return 1; };\r\nfunction no(){ return false; }");
+  EXPECT_NE(Log().find("-->当前代码:加载成功"), Text::npos) << Log();
+  ASSERT_TRUE(PostMessageW(again, WM_COMMAND, IDNO, 0));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again) && ButtonsEnabled(true); }, 5000));
+}
+
 TEST_F(TessivarTest, EmptyBoxesShowTheirMessages) {
   ASSERT_TRUE(SetControlText(window_, kCallBoxId, ""));
   ASSERT_TRUE(ClickControl(window_, kRunId));
