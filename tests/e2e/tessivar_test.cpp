@@ -55,17 +55,29 @@ const Text kSample =
 class PageOpenRedirect {
  public:
   PageOpenRedirect() {
+    hadHtmlClass_ = ReadDefault(L".html", &htmlClass_);
     const std::wstring command = L"\"" + TestProgram(L"open_recorder") + L"\" \"%1\"";
-    ok_ = SetDefault(L".html", L"CorvalaRecordedPage") &&
-          SetDefault(L"CorvalaRecordedPage\\shell\\open\\command", command);
+    ok_ = SetDefault(L"CorvalaRecordedPage\\shell\\open\\command", command) &&
+          SetDefault(L".html", L"CorvalaRecordedPage");
   }
   ~PageOpenRedirect() {
+    if (hadHtmlClass_) {
+      SetDefault(L".html", htmlClass_);
+    } else {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, L".html");
+    }
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"CorvalaRecordedPage");
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".html");
   }
   bool ok() const { return ok_; }
 
  private:
+  static bool ReadDefault(const wchar_t* key, std::wstring* value) {
+    wchar_t buffer[512] = {};
+    DWORD size = sizeof(buffer) - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key, nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != 0) return false;
+    *value = buffer;
+    return true;
+  }
   static bool SetDefault(const wchar_t* key, const std::wstring& value) {
     HKEY handle = nullptr;
     if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) != 0) {
@@ -77,6 +89,8 @@ class PageOpenRedirect {
     return set == 0;
   }
   bool ok_ = false;
+  bool hadHtmlClass_ = false;
+  std::wstring htmlClass_;
 };
 
 std::string ReadFileBytes(const std::wstring& path) {
