@@ -266,6 +266,16 @@ TEST_F(PallomirTest, HelpTreeHoldsTheFiftyFiveItemsAndShowsTheirHelp) {
   ASSERT_TRUE(WaitUntil([] { return !GetControlText(window_, kHelpId).empty(); }, 3000));
   EXPECT_EQ(GetControlText(window_, kHelpId), "^\r\n\r\n\r\n 匹配输入的开始位置。");
   EXPECT_EQ(CurrentTab(), 0);
+  // The help text is grey: inside the box (left of its scroll bar) there is
+  // grey and nothing near black.
+  PumpFor(300);
+  RECT inside{};
+  GetClientRect(Control(kHelpId), &inside);
+  MapWindowPoints(Control(kHelpId), nullptr, reinterpret_cast<POINT*>(&inside), 2);
+  inside.right = inside.left + (inside.right - inside.left) / 2;
+  const Image help = CaptureScreenRect(inside);
+  EXPECT_GT(help.ShareOf(Rgb(128, 128, 128), 16), 0.0);
+  EXPECT_EQ(help.ShareOf(Rgb(0, 0, 0), 60), 0.0);
   // A sample: its text as it stands, and the tree keeps the focus.
   ShowTab(1);
   ASSERT_TRUE(SelectTreeItem(tree, 35));
@@ -379,6 +389,9 @@ TEST_F(PallomirTest, UrlFetchShowsGbkAndUtf8PagesAndTheRadiosReadThemAgain) {
   ASSERT_EQ(server_->Requests().size(), 1u);
   EXPECT_EQ(server_->LastRequest().target, "/gbk");
   EXPECT_EQ(Source(), kGbkPage);
+  // For a person to look at: the source tab's row of controls and the page.
+  PumpFor(300);
+  CaptureWindow(window_).SaveBmp(ScreenshotDir() + L"\\pallomir_source.bmp");
   for (int round = 0; round < 2; ++round) {
     ClickRadio(kUtf8Id);
     EXPECT_NE(Source(), kGbkPage);
