@@ -1,6 +1,7 @@
 #include "regex_tool/source_url.h"
 
 #include "http_tool/gbk_search.h"
+#include "http_tool/reply_decoders.h"
 
 namespace corvala {
 
@@ -9,6 +10,12 @@ std::optional<Text> SourceUrlFromEntry(bool accepted, const Text& entry) {
   const Text lower = LowerAscii(entry);
   if (StartsWithText(lower, "http://") || StartsWithText(lower, "https://")) return entry;
   return "http://" + entry;
+}
+
+Text SourceTextFromBody(const Bytes& body, bool utf8) {
+  Text text = utf8 ? Utf8ToGbk(body) : BytesToText(body);
+  if (text.empty()) return kSourceFetchFailed;
+  return text;
 }
 
 }  // namespace corvala

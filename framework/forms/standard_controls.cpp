@@ -66,6 +66,14 @@ bool EditBox::Build(const ControlSite& site) {
   return BuildStandard(site, L"EDIT", style);
 }
 
+HBRUSH EditBox::OnControlColour(HDC dc) {
+  const auto& colour = Row().props.textColour;
+  if (!colour) return nullptr;
+  SetTextColor(dc, *colour);
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
 bool ProgressBar::Build(const ControlSite& site) {
   return BuildStandard(site, PROGRESS_CLASSW, 0);
 }

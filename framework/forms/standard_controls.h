@@ -6,7 +6,8 @@
 //   button: Clicked.   check box: Clicked.
 //   tree view: SelectionChanged, ItemExpanding (before an item opens; a
 //   handler may insert the item's children then).
-// An edit box is multi-line when its row's style carries ES_MULTILINE.
+// An edit box is multi-line when its row's style carries ES_MULTILINE; its
+// text is drawn in the row's props.textColour when one is given.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -58,6 +59,9 @@ class GroupBox : public StandardControl {
 };
 
 class EditBox : public StandardControl {
+ public:
+  HBRUSH OnControlColour(HDC dc) override;
+
  protected:
   bool Build(const ControlSite& site) override;
 };
