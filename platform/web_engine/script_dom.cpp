@@ -362,6 +362,22 @@ duk_ret_t HasAttribute(duk_context* ctx) {
   return 1;
 }
 
+duk_ret_t NamedAttribute(duk_context* ctx) {
+  std::string name = AsciiLowerCopy(GetString(ctx, 0));
+  duk_push_this(ctx);
+  duk_size_t n = duk_get_length(ctx, -1);
+  for (duk_size_t i = 0; i < n; ++i) {
+    duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(i));
+    duk_get_prop_string(ctx, -1, "name");
+    bool same = GetString(ctx, -1) == name;
+    duk_pop(ctx);
+    if (same) return 1;
+    duk_pop(ctx);
+  }
+  duk_push_null(ctx);
+  return 1;
+}
+
 duk_ret_t Attributes(duk_context* ctx) {
   Node* n = RequireElement(ctx);
   duk_push_array(ctx);
@@ -370,11 +386,29 @@ duk_ret_t Attributes(duk_context* ctx) {
     if (!a.name.empty() && a.name[0] == '\xFF') continue;
     duk_push_object(ctx);
     PushString(ctx, a.name);
-    duk_put_prop_string(ctx, -2, "name");
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, -3, "name");
+    duk_put_prop_string(ctx, -2, "nodeName");
     PushString(ctx, a.value);
-    duk_put_prop_string(ctx, -2, "value");
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, -3, "value");
+    duk_put_prop_string(ctx, -2, "nodeValue");
+    duk_push_true(ctx);
+    duk_put_prop_string(ctx, -2, "specified");
+    // Also by name (attributes["onclick"]), as browsers' attribute maps
+    // have it; names that would clash with the list's own keys stay out.
+    bool named = !a.name.empty() && !(a.name[0] >= '0' && a.name[0] <= '9') && a.name != "length" &&
+                 a.name != "item" && a.name != "getNamedItem";
+    if (named) {
+      duk_dup_top(ctx);
+      duk_put_prop_lstring(ctx, -3, a.name.data(), a.name.size());
+    }
     duk_put_prop_index(ctx, -2, i++);
   }
+  PushPrototype(ctx, "listItem");
+  duk_put_prop_string(ctx, -2, "item");
+  duk_push_c_function(ctx, NamedAttribute, 1);
+  duk_put_prop_string(ctx, -2, "getNamedItem");
   return 1;
 }
 
@@ -813,6 +847,18 @@ duk_ret_t Write(duk_context* ctx) {
   return 0;
 }
 
+// Libraries find their own address through the script element that is
+// running (layui takes its folder from it).
+duk_ret_t CurrentScript(duk_context* ctx) {
+  PushNode(ctx, Ctx(ctx).CurrentScript());
+  return 1;
+}
+
+duk_ret_t Scripts(duk_context* ctx) {
+  PushNodeList(ctx, Doc(ctx).ElementsByTagName(Doc(ctx).root(), "script"));
+  return 1;
+}
+
 duk_ret_t Nothing(duk_context*) { return 0; }
 
 duk_ret_t ReturnTrue(duk_context* ctx) {
@@ -1049,6 +1095,8 @@ void SetUpDom(duk_context* ctx) {
   DefineAccessor(ctx, doc, "URL", GetUrl, nullptr);
   DefineAccessor(ctx, doc, "documentURI", GetUrl, nullptr);
   DefineAccessor(ctx, doc, "activeElement", ActiveElement, nullptr);
+  DefineAccessor(ctx, doc, "currentScript", CurrentScript, nullptr);
+  DefineAccessor(ctx, doc, "scripts", Scripts, nullptr);
   DefineMethod(ctx, doc, "getElementById", GetElementById, 1);
   DefineMethod(ctx, doc, "getElementsByName", GetElementsByName, 1);
   DefineMethod(ctx, doc, "createElement", CreateElement, 1);

@@ -245,9 +245,15 @@ jsValue ScriptContext::Evaluate(std::string_view utf8, const std::string& source
   return result;
 }
 
-void ScriptContext::RunScript(std::string_view utf8, const std::string& url) {
+void ScriptContext::RunScript(std::string_view utf8, const std::string& url, Node* element) {
   if (!ctx_) return;
   std::string source = Utf8ToCesu8(SanitizeUtf8(utf8));
+  struct CurrentScriptScope {
+    uint32_t& slot;
+    uint32_t saved;
+    ~CurrentScriptScope() { slot = saved; }
+  } current{currentScript_, currentScript_};
+  currentScript_ = element ? element->id() : 0;
   try {
     Entry entry(*this);
     script::Protected(ctx_, [&](duk_context* c) {

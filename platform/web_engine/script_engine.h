@@ -93,8 +93,10 @@ class ScriptContext {
 
   // Runs code as the page's global code and gives its completion value.
   jsValue Evaluate(std::string_view utf8, const std::string& sourceName);
-  // Runs a script element's code; failures are reported.
-  void RunScript(std::string_view utf8, const std::string& url);
+  // Runs a script element's code; failures are reported. The element is
+  // document.currentScript meanwhile (none for code that has no element).
+  void RunScript(std::string_view utf8, const std::string& url, Node* element = nullptr);
+  Node* CurrentScript() const { return currentScript_ ? document_.NodeById(currentScript_) : nullptr; }
 
   // Dispatches a DOM event at an element (or the document); true when a
   // handler called preventDefault.
@@ -170,6 +172,7 @@ class ScriptContext {
   uint64_t deadline_ = 0;
   bool suspended_ = false;
   int running_ = 0;
+  uint32_t currentScript_ = 0;  // node id of the script element running
   std::vector<uint32_t> slotGeneration_;
   uint32_t nextSlot_ = 0;
   uint32_t generation_ = 0;

@@ -233,7 +233,7 @@ void View::RunScriptElement(Node* element) {
   } else {
     code = element->TextContent();
   }
-  if (loaded) script_->RunScript(code, source);
+  if (loaded) script_->RunScript(code, source, element);
   if (external && script_) {
     if (Node* n = doc_->NodeById(id)) {
       EventInit e;
