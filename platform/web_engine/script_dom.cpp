@@ -2,6 +2,7 @@
 // document object.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/web_engine/html_parser.h"
 #include "platform/web_engine/script_internal.h"
@@ -558,6 +559,28 @@ duk_ret_t FocusOrBlur(duk_context* ctx) {
 
 // Geometry. magic: 0 offsetWidth, 1 offsetHeight, 2 offsetLeft, 3 offsetTop,
 // 4 clientWidth, 5 clientHeight, 6 scrollWidth, 7 scrollHeight.
+float BorderWidth(ScriptHost& host, Node* n, const char* property) {
+  return static_cast<float>(std::atof(host.ComputedStyleValue(n, property).c_str()));
+}
+
+// The nearest positioned ancestor, else the body; none for the root
+// elements and for fixed boxes.
+Node* OffsetParent(duk_context* ctx, Node* n) {
+  Document& d = Doc(ctx);
+  ScriptHost& host = Ctx(ctx).host();
+  if (n == d.documentElement() || n == d.body() || !n->IsConnected()) return nullptr;
+  if (host.ComputedStyleValue(n, "position") == "fixed") return nullptr;
+  for (Node* p = n->ParentElement(); p; p = p->ParentElement()) {
+    if (p == d.body() || host.ComputedStyleValue(p, "position") != "static") return p;
+  }
+  return d.body();
+}
+
+duk_ret_t OffsetParentOf(duk_context* ctx) {
+  PushNode(ctx, OffsetParent(ctx, RequireElement(ctx)));
+  return 1;
+}
+
 duk_ret_t Geometry(duk_context* ctx) {
   Node* n = RequireElement(ctx);
   ScriptHost& host = Ctx(ctx).host();
@@ -571,13 +594,27 @@ duk_ret_t Geometry(duk_context* ctx) {
     duk_push_number(ctx, std::round(m == 6 ? host.ContentWidth() : host.ContentHeight()));
     return 1;
   }
+  if (m == 8 || m == 9) {
+    duk_push_number(ctx, root ? 0 : BorderWidth(host, n, m == 8 ? "border-top-width" : "border-left-width"));
+    return 1;
+  }
   RectF r = host.ElementBounds(n);
   float v = 0;
   switch (m) {
     case 0: case 4: case 6: v = r.w; break;
     case 1: case 5: case 7: v = r.h; break;
-    case 2: v = r.x; break;
-    case 3: v = r.y; break;
+    case 2: case 3: {
+      // From the padding edge of a positioned offset parent; from the
+      // page's corner when that parent is the body.
+      v = m == 2 ? r.x : r.y;
+      Node* parent = OffsetParent(ctx, n);
+      if (parent && parent != Doc(ctx).body()) {
+        RectF p = host.ElementBounds(parent);
+        v -= m == 2 ? p.x + BorderWidth(host, parent, "border-left-width")
+                    : p.y + BorderWidth(host, parent, "border-top-width");
+      }
+      break;
+    }
   }
   duk_push_number(ctx, std::round(v));
   return 1;
@@ -1041,10 +1078,10 @@ void SetUpDom(duk_context* ctx) {
   DefineAccessor(ctx, el, "selected", GetFlag, SetFlag, 2);
   DefineAccessor(ctx, el, "hidden", GetFlag, SetFlag, 3);
   DefineAccessor(ctx, el, "readOnly", GetFlag, SetFlag, 4);
-  const char* geometry[] = {"offsetWidth", "offsetHeight", "offsetLeft", "offsetTop",
-                            "clientWidth", "clientHeight", "scrollWidth", "scrollHeight"};
-  for (int i = 0; i < 8; ++i) DefineAccessor(ctx, el, geometry[i], Geometry, nullptr, i);
-  DefineAccessor(ctx, el, "offsetParent", Relative, nullptr, 5);
+  const char* geometry[] = {"offsetWidth", "offsetHeight", "offsetLeft",  "offsetTop", "clientWidth",
+                            "clientHeight", "scrollWidth", "scrollHeight", "clientTop", "clientLeft"};
+  for (int i = 0; i < 10; ++i) DefineAccessor(ctx, el, geometry[i], Geometry, nullptr, i);
+  DefineAccessor(ctx, el, "offsetParent", OffsetParentOf, nullptr);
   DefineAccessor(ctx, el, "scrollTop", GetScrollTop, SetScrollTop, 0);
   DefineAccessor(ctx, el, "scrollLeft", GetScrollTop, SetScrollTop, 1);
   DefineMethod(ctx, el, "getAttribute", GetAttribute, 1);
