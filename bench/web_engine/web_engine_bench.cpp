@@ -118,9 +118,13 @@ int main(int argc, char** argv) {
     wkeWebView view = wkeCreateWebView();
     wkeOnConsoleMessage(view, CountConsoleError, nullptr);
     wkeResize(view, width, height);
+    double loadStart = Now();
     wkeLoadFileW(view, realPage.c_str());
+    double paintStart = Now();
     wkePaint2(view, pixels.data(), 0);
-    std::printf("real page in a fresh process: load + first paint %.2f ms, %d script errors\n", Now() - start,
+    double end = Now();
+    std::printf("real page in a fresh process: load + first paint %.2f ms (engine start %.2f, load %.2f, paint %.2f), "
+                "%d script errors\n", end - start, loadStart - start, paintStart - loadStart, end - paintStart,
                 g_scriptErrors);
     wkeDestroyWebView(view);
     return g_scriptErrors == 0 ? 0 : 1;
