@@ -138,7 +138,14 @@ bool ScriptContext::TimedOut() const { return running_ > 0 && !suspended_ && Now
 ScriptContext::Entry::Entry(ScriptContext& c) : c_(c), savedDeadline_(c.deadline_), savedSuspended_(c.suspended_) {
   if (c_.running_ == 0 || c_.suspended_) {
     c_.deadline_ = Now() + c_.timeoutMs_;
-    if (c_.loadDeadline_ != 0) c_.deadline_ = std::min(c_.deadline_, c_.loadDeadline_);
+    if (c_.loadDeadline_ != 0) {
+      // A spent load limit still leaves each later script a short slice,
+      // so that one endless script does not keep the page's other
+      // scripts from running at all.
+      uint64_t now = Now();
+      uint64_t slice = std::max<uint64_t>(c_.timeoutMs_ / 25, 20);
+      c_.deadline_ = std::min(c_.deadline_, std::max(c_.loadDeadline_, now + slice));
+    }
     c_.suspended_ = false;
   }
   ++c_.running_;

@@ -92,8 +92,9 @@ class ScriptContext {
   bool ok() const { return ctx_ != nullptr; }
   void SetTimeoutMs(unsigned ms) { timeoutMs_ = ms; }
   // A page load's scripts share one time limit: from BeginLoad to EndLoad
-  // every entry ends at the latest when the load's limit is spent, so
-  // endless scripts cost the load the limit once, not once each.
+  // every entry ends at the latest when the load's limit is spent (or
+  // after a short slice, when it is spent already), so endless scripts
+  // cost the load the limit once, not once each.
   void BeginLoad();
   void EndLoad() { loadDeadline_ = 0; }
   void AddBinding(const NativeBinding& binding);
