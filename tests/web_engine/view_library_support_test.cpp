@@ -135,5 +135,49 @@ TEST_F(LibrarySupportTest, ScriptFileRunsAlikeFromItsCompiledForm) {
   }
 }
 
+std::vector<std::wstring> g_errors;
+std::vector<std::wstring> g_entryCalls;
+
+void WKE_CALL RecordErrors(wkeWebView, void*, const wkeConsoleMessage* m) {
+  if (m->level == WKE_MESSAGE_LEVEL_ERROR) g_errors.push_back(wkeGetStringW(m->message));
+}
+
+jsValue WKE_CALL RecordEntry(jsExecState es) {
+  g_entryCalls.push_back(wkeJSToTempStringW(es, wkeJSParam(es, 0)));
+  return wkeJSUndefined(es);
+}
+
+std::wstring LauncherPage() {
+  wchar_t buffer[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  std::wstring path(buffer, n);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"launcher_page\\index.html";
+}
+
+TEST_F(LibrarySupportTest, LauncherPageRunsJqueryAndLayuiWithoutErrors) {
+  g_errors.clear();
+  g_entryCalls.clear();
+  wkeOnConsoleMessage(view_, RecordErrors, nullptr);
+  wkeJSBindFunction("onclick_navigation_child", RecordEntry, 1);
+  wkeResize(view_, 184, 520);
+  wkeLoadFileW(view_, LauncherPage().c_str());
+  ASSERT_TRUE(wkeIsLoadingSucceeded(view_));
+  for (const std::wstring& e : g_errors) ADD_FAILURE() << Gbk(e.c_str());
+  EXPECT_EQ(RunString("jQuery.fn.jquery + ' ' + layui.v"), L"2.1.1 2.6.5");
+  // layui's navigation module: an arrow in each group header, one bar.
+  EXPECT_EQ(RunInt("document.querySelectorAll('.navigation-item > .layui-nav-more').length"), 3);
+  EXPECT_EQ(RunInt("document.querySelectorAll('#navigation > .layui-nav-bar').length"), 1);
+  // Each entry reaches the bound function once, with its text; layui
+  // takes the click and the page's own list listener stays quiet.
+  int entries = RunInt("var e = document.querySelectorAll('.navigation-item-child > a');"
+                       "for (var i = 0; i < e.length; i++) e[i].click(); e.length");
+  EXPECT_EQ(entries, 17);
+  ASSERT_EQ(g_entryCalls.size(), 17u);
+  EXPECT_EQ(g_entryCalls[0], L"\x8054\x7CFB\x4F5C\x8005");  // 联系作者
+  EXPECT_EQ(g_entryCalls[5], L"Quenmoor");
+  EXPECT_EQ(g_entryCalls[10], L"Olmbrick");
+  EXPECT_TRUE(g_errors.empty());
+}
+
 }  // namespace
 }  // namespace wke_test
