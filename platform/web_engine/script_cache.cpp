@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,12 +41,19 @@ ScriptCache::ScriptCache(std::wstring folder) : folder_(std::move(folder)) {
 }
 
 uint64_t ScriptCache::Hash(std::string_view bytes, uint64_t seed) {
-  // FNV-1a: a check against changed or damaged files, not a secret.
-  uint64_t h = seed;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
+  // FNV-1a over 8-byte words (the sources and compiled forms run to a
+  // megabyte, hashed at every load): a check against changed or damaged
+  // files, not a secret.
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t h = seed ^ (static_cast<uint64_t>(bytes.size()) * 0x9E3779B97F4A7C15ull);
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ word) * kPrime;
+    h ^= h >> 29;
   }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
   return h;
 }
 
