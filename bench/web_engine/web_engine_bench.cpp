@@ -1,8 +1,14 @@
-// Load-and-paint times of the web engine: a navigation page like the
-// launcher's (three groups of entries, hover rules, a click script) and a
-// page of 10,000 list entries, each loaded, laid out and painted; then
-// hover moves and wheel scrolls on the long page. Prints the best and
-// the median of several runs in milliseconds.
+// Load-and-paint times of the web engine: the launcher's own navigation
+// page as the built archive holds it (its style sheets, jQuery and layui
+// included), a synthetic navigation page like it (three groups of entries,
+// hover rules, a click script, no libraries) and a page of 10,000 list
+// entries, each loaded, laid out and painted; then hover moves and wheel
+// scrolls. Prints the best and the median of several runs in milliseconds,
+// and every script error the real page reports.
+//
+//   web_engine_bench [repetitions]   all measures
+//   web_engine_bench --once          one load + first paint of the real page
+//                                    in this fresh process, in milliseconds
 #include <windows.h>
 
 #include <algorithm>
@@ -67,6 +73,23 @@ std::string LongListPage(int entries) {
   return html;
 }
 
+std::wstring RealPagePath() {
+  wchar_t buffer[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  std::wstring path(buffer, n);
+  path.resize(path.find_last_of(L"\\/") + 1);
+  return path + L"page\\index.html";
+}
+
+int g_scriptErrors = 0;
+
+void WKE_CALL CountConsoleError(wkeWebView, void*, const wkeConsoleMessage* message) {
+  if (!message || message->level != WKE_MESSAGE_LEVEL_ERROR) return;
+  if (++g_scriptErrors > 5) return;
+  std::fwprintf(stderr, L"script error: %ls (%ls:%u)\n", wkeGetStringW(message->message), wkeGetStringW(message->url),
+                message->lineNumber);
+}
+
 void Report(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   std::printf("%-44s best %8.2f ms   median %8.2f ms\n", what, ms.front(), ms[ms.size() / 2]);
@@ -86,12 +109,45 @@ void Measure(const char* what, int runs, const std::function<void()>& setup, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  wkeInitialize();
   const int width = 184, height = 520;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  const std::wstring realPage = RealPagePath();
+  if (argc > 1 && std::string(argv[1]) == "--once") {
+    double start = Now();
+    wkeInitialize();
+    wkeWebView view = wkeCreateWebView();
+    wkeOnConsoleMessage(view, CountConsoleError, nullptr);
+    wkeResize(view, width, height);
+    double loadStart = Now();
+    wkeLoadFileW(view, realPage.c_str());
+    double paintStart = Now();
+    wkePaint2(view, pixels.data(), 0);
+    double end = Now();
+    std::printf("real page in a fresh process: load + first paint %.2f ms (engine start %.2f, load %.2f, paint %.2f), "
+                "%d script errors\n", end - start, loadStart - start, paintStart - loadStart, end - paintStart,
+                g_scriptErrors);
+    wkeDestroyWebView(view);
+    return g_scriptErrors == 0 ? 0 : 1;
+  }
+  int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  wkeInitialize();
   wkeWebView view = wkeCreateWebView();
+  wkeOnConsoleMessage(view, CountConsoleError, nullptr);
   wkeResize(view, width, height);
+
+  Measure("real page (jQuery, layui): load + paint", runs, [] {}, [&] {
+    wkeLoadFileW(view, realPage.c_str());
+    wkePaint2(view, pixels.data(), 0);
+  });
+  std::printf("real page: %d script errors\n", g_scriptErrors);
+  // A group header (top row) and an entry below it, in turn.
+  Measure("real page: header hover move + paint", runs, [&] {
+    wkeFireMouseEvent(view, WKE_MSG_MOUSEMOVE, 50, 45, 0);
+    wkePaint2(view, pixels.data(), 0);
+  }, [&] {
+    wkeFireMouseEvent(view, WKE_MSG_MOUSEMOVE, 50, 15, 0);
+    wkePaint2(view, pixels.data(), 0);
+  });
 
   std::wstring nav = Wide(NavigationPage());
   std::wstring list = Wide(LongListPage(10000));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web_engine/script_cache.h"
 #include "platform/web_engine/script_engine.h"
 #include "platform/web_engine/wke.h"
 
@@ -43,6 +44,9 @@ class EngineState {
   // The view whose script state this is, or none.
   View* ViewOfState(jsExecState state) const;
 
+  // Compiled forms of the pages' script files, for every view.
+  ScriptCache& scriptCache() { return scriptCache_; }
+
   void AddString(EngineString* s);
   void RemoveString(EngineString* s);
   bool IsLiveString(const EngineString* s) const;
@@ -55,6 +59,7 @@ class EngineState {
   mutable std::mutex bindingLock_;
   std::vector<NativeBinding> bindings_;
   std::string cookieFilePath_;
+  ScriptCache scriptCache_{ScriptCache::DefaultFolder()};
 };
 
 // A string lent to a callback for the duration of the call.

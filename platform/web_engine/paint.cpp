@@ -71,9 +71,49 @@ class Painter {
       BorderStyle style = s.borderStyle[side];
       if (style == BorderStyle::Dashed || style == BorderStyle::Dotted) {
         Dashes(r, side == kTop || side == kBottom, style == BorderStyle::Dotted ? w : 3 * w, s.borderColor[side]);
+      } else if (NeedsMitre(s, widths, side)) {
+        Mitred(f, widths, side, s.borderColor[side]);
       } else {
         canvas_.FillRect(Shift(r), s.borderColor[side]);
       }
+    }
+  }
+
+  // Where two sides of different colours meet, the corner is cut on the
+  // diagonal between them, as browsers draw it; style sheets build arrows
+  // this way (a box of no size whose one coloured side is a triangle).
+  static int Next(int side) { return (side + 1) % 4; }
+  static int Previous(int side) { return (side + 3) % 4; }
+  static bool NeedsMitre(const ComputedStyle& s, const float* widths, int side) {
+    for (int other : {Previous(side), Next(side)}) {
+      if (widths[other] <= 0) continue;
+      bool drawn = s.BorderDrawn(other) && !s.borderColor[other].IsTransparent();
+      if (!drawn || !(s.borderColor[other] == s.borderColor[side])) return true;
+    }
+    return false;
+  }
+
+  // One side as a trapezoid, in strips of one pixel across the side.
+  void Mitred(const RectF& f, const float* widths, int side, Color c) {
+    bool horizontal = side == kTop || side == kBottom;
+    float w = widths[side];
+    // The sides met at the start and the end of this one (left and right
+    // for a horizontal side, top and bottom for a vertical one).
+    float startWidth = horizontal ? widths[kLeft] : widths[kTop];
+    float endWidth = horizontal ? widths[kRight] : widths[kBottom];
+    int strips = std::max(1, static_cast<int>(std::ceil(w)));
+    for (int i = 0; i < strips && i < 10000; ++i) {
+      float depth = std::min(1.0f, w - i);      // this strip's thickness
+      float t = (i + depth / 2) / w;            // its middle, 0 at the outer edge
+      float a = startWidth * t, b = endWidth * t;
+      RectF strip;
+      switch (side) {
+        case kTop: strip = {f.x + a, f.y + i, f.w - a - b, depth}; break;
+        case kBottom: strip = {f.x + a, f.Bottom() - i - depth, f.w - a - b, depth}; break;
+        case kLeft: strip = {f.x + i, f.y + a, depth, f.h - a - b}; break;
+        default: strip = {f.Right() - i - depth, f.y + a, depth, f.h - a - b}; break;
+      }
+      if (strip.w > 0 && strip.h > 0) canvas_.FillRect(Shift(strip), c);
     }
   }
 

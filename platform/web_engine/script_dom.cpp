@@ -2,6 +2,7 @@
 // document object.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/web_engine/html_parser.h"
 #include "platform/web_engine/script_internal.h"
@@ -362,6 +363,22 @@ duk_ret_t HasAttribute(duk_context* ctx) {
   return 1;
 }
 
+duk_ret_t NamedAttribute(duk_context* ctx) {
+  std::string name = AsciiLowerCopy(GetString(ctx, 0));
+  duk_push_this(ctx);
+  duk_size_t n = duk_get_length(ctx, -1);
+  for (duk_size_t i = 0; i < n; ++i) {
+    duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(i));
+    duk_get_prop_string(ctx, -1, "name");
+    bool same = GetString(ctx, -1) == name;
+    duk_pop(ctx);
+    if (same) return 1;
+    duk_pop(ctx);
+  }
+  duk_push_null(ctx);
+  return 1;
+}
+
 duk_ret_t Attributes(duk_context* ctx) {
   Node* n = RequireElement(ctx);
   duk_push_array(ctx);
@@ -370,11 +387,29 @@ duk_ret_t Attributes(duk_context* ctx) {
     if (!a.name.empty() && a.name[0] == '\xFF') continue;
     duk_push_object(ctx);
     PushString(ctx, a.name);
-    duk_put_prop_string(ctx, -2, "name");
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, -3, "name");
+    duk_put_prop_string(ctx, -2, "nodeName");
     PushString(ctx, a.value);
-    duk_put_prop_string(ctx, -2, "value");
+    duk_dup_top(ctx);
+    duk_put_prop_string(ctx, -3, "value");
+    duk_put_prop_string(ctx, -2, "nodeValue");
+    duk_push_true(ctx);
+    duk_put_prop_string(ctx, -2, "specified");
+    // Also by name (attributes["onclick"]), as browsers' attribute maps
+    // have it; names that would clash with the list's own keys stay out.
+    bool named = !a.name.empty() && !(a.name[0] >= '0' && a.name[0] <= '9') && a.name != "length" &&
+                 a.name != "item" && a.name != "getNamedItem";
+    if (named) {
+      duk_dup_top(ctx);
+      duk_put_prop_lstring(ctx, -3, a.name.data(), a.name.size());
+    }
     duk_put_prop_index(ctx, -2, i++);
   }
+  PushPrototype(ctx, "listItem");
+  duk_put_prop_string(ctx, -2, "item");
+  duk_push_c_function(ctx, NamedAttribute, 1);
+  duk_put_prop_string(ctx, -2, "getNamedItem");
   return 1;
 }
 
@@ -524,6 +559,28 @@ duk_ret_t FocusOrBlur(duk_context* ctx) {
 
 // Geometry. magic: 0 offsetWidth, 1 offsetHeight, 2 offsetLeft, 3 offsetTop,
 // 4 clientWidth, 5 clientHeight, 6 scrollWidth, 7 scrollHeight.
+float BorderWidth(ScriptHost& host, Node* n, const char* property) {
+  return static_cast<float>(std::atof(host.ComputedStyleValue(n, property).c_str()));
+}
+
+// The nearest positioned ancestor, else the body; none for the root
+// elements and for fixed boxes.
+Node* OffsetParent(duk_context* ctx, Node* n) {
+  Document& d = Doc(ctx);
+  ScriptHost& host = Ctx(ctx).host();
+  if (n == d.documentElement() || n == d.body() || !n->IsConnected()) return nullptr;
+  if (host.ComputedStyleValue(n, "position") == "fixed") return nullptr;
+  for (Node* p = n->ParentElement(); p; p = p->ParentElement()) {
+    if (p == d.body() || host.ComputedStyleValue(p, "position") != "static") return p;
+  }
+  return d.body();
+}
+
+duk_ret_t OffsetParentOf(duk_context* ctx) {
+  PushNode(ctx, OffsetParent(ctx, RequireElement(ctx)));
+  return 1;
+}
+
 duk_ret_t Geometry(duk_context* ctx) {
   Node* n = RequireElement(ctx);
   ScriptHost& host = Ctx(ctx).host();
@@ -537,13 +594,27 @@ duk_ret_t Geometry(duk_context* ctx) {
     duk_push_number(ctx, std::round(m == 6 ? host.ContentWidth() : host.ContentHeight()));
     return 1;
   }
+  if (m == 8 || m == 9) {
+    duk_push_number(ctx, root ? 0 : BorderWidth(host, n, m == 8 ? "border-top-width" : "border-left-width"));
+    return 1;
+  }
   RectF r = host.ElementBounds(n);
   float v = 0;
   switch (m) {
     case 0: case 4: case 6: v = r.w; break;
     case 1: case 5: case 7: v = r.h; break;
-    case 2: v = r.x; break;
-    case 3: v = r.y; break;
+    case 2: case 3: {
+      // From the padding edge of a positioned offset parent; from the
+      // page's corner when that parent is the body.
+      v = m == 2 ? r.x : r.y;
+      Node* parent = OffsetParent(ctx, n);
+      if (parent && parent != Doc(ctx).body()) {
+        RectF p = host.ElementBounds(parent);
+        v -= m == 2 ? p.x + BorderWidth(host, parent, "border-left-width")
+                    : p.y + BorderWidth(host, parent, "border-top-width");
+      }
+      break;
+    }
   }
   duk_push_number(ctx, std::round(v));
   return 1;
@@ -813,6 +884,18 @@ duk_ret_t Write(duk_context* ctx) {
   return 0;
 }
 
+// Libraries find their own address through the script element that is
+// running (layui takes its folder from it).
+duk_ret_t CurrentScript(duk_context* ctx) {
+  PushNode(ctx, Ctx(ctx).CurrentScript());
+  return 1;
+}
+
+duk_ret_t Scripts(duk_context* ctx) {
+  PushNodeList(ctx, Doc(ctx).ElementsByTagName(Doc(ctx).root(), "script"));
+  return 1;
+}
+
 duk_ret_t Nothing(duk_context*) { return 0; }
 
 duk_ret_t ReturnTrue(duk_context* ctx) {
@@ -995,10 +1078,10 @@ void SetUpDom(duk_context* ctx) {
   DefineAccessor(ctx, el, "selected", GetFlag, SetFlag, 2);
   DefineAccessor(ctx, el, "hidden", GetFlag, SetFlag, 3);
   DefineAccessor(ctx, el, "readOnly", GetFlag, SetFlag, 4);
-  const char* geometry[] = {"offsetWidth", "offsetHeight", "offsetLeft", "offsetTop",
-                            "clientWidth", "clientHeight", "scrollWidth", "scrollHeight"};
-  for (int i = 0; i < 8; ++i) DefineAccessor(ctx, el, geometry[i], Geometry, nullptr, i);
-  DefineAccessor(ctx, el, "offsetParent", Relative, nullptr, 5);
+  const char* geometry[] = {"offsetWidth", "offsetHeight", "offsetLeft",  "offsetTop", "clientWidth",
+                            "clientHeight", "scrollWidth", "scrollHeight", "clientTop", "clientLeft"};
+  for (int i = 0; i < 10; ++i) DefineAccessor(ctx, el, geometry[i], Geometry, nullptr, i);
+  DefineAccessor(ctx, el, "offsetParent", OffsetParentOf, nullptr);
   DefineAccessor(ctx, el, "scrollTop", GetScrollTop, SetScrollTop, 0);
   DefineAccessor(ctx, el, "scrollLeft", GetScrollTop, SetScrollTop, 1);
   DefineMethod(ctx, el, "getAttribute", GetAttribute, 1);
@@ -1049,6 +1132,8 @@ void SetUpDom(duk_context* ctx) {
   DefineAccessor(ctx, doc, "URL", GetUrl, nullptr);
   DefineAccessor(ctx, doc, "documentURI", GetUrl, nullptr);
   DefineAccessor(ctx, doc, "activeElement", ActiveElement, nullptr);
+  DefineAccessor(ctx, doc, "currentScript", CurrentScript, nullptr);
+  DefineAccessor(ctx, doc, "scripts", Scripts, nullptr);
   DefineMethod(ctx, doc, "getElementById", GetElementById, 1);
   DefineMethod(ctx, doc, "getElementsByName", GetElementsByName, 1);
   DefineMethod(ctx, doc, "createElement", CreateElement, 1);

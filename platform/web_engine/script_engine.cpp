@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
+#include "platform/web_engine/script_cache.h"
 #include "platform/web_engine/script_internal.h"
 #include "platform/web_engine/utf8.h"
 
@@ -128,11 +131,21 @@ void ScriptContext::SetUpGlobals() {
   script::SetUpWindow(ctx_);
 }
 
+void ScriptContext::BeginLoad() { loadDeadline_ = Now() + timeoutMs_; }
+
 bool ScriptContext::TimedOut() const { return running_ > 0 && !suspended_ && Now() > deadline_; }
 
 ScriptContext::Entry::Entry(ScriptContext& c) : c_(c), savedDeadline_(c.deadline_), savedSuspended_(c.suspended_) {
   if (c_.running_ == 0 || c_.suspended_) {
     c_.deadline_ = Now() + c_.timeoutMs_;
+    if (c_.loadDeadline_ != 0) {
+      // A spent load limit still leaves each later script a short slice,
+      // so that one endless script does not keep the page's other
+      // scripts from running at all.
+      uint64_t now = Now();
+      uint64_t slice = std::max<uint64_t>(c_.timeoutMs_ / 25, 20);
+      c_.deadline_ = std::min(c_.deadline_, std::max(c_.loadDeadline_, now + slice));
+    }
     c_.suspended_ = false;
   }
   ++c_.running_;
@@ -147,10 +160,14 @@ ScriptContext::Entry::~Entry() {
 ScriptContext::Pause::Pause(ScriptContext& c) : c_(c), savedSuspended_(c.suspended_) {
   uint64_t now = Now();
   remaining_ = c_.deadline_ > now ? c_.deadline_ - now : 0;
+  started_ = now;
   c_.suspended_ = true;
 }
 
 ScriptContext::Pause::~Pause() {
+  // Time in a native call (a modal box) counts against neither limit.
+  uint64_t paused = Now() - started_;
+  if (c_.loadDeadline_ != 0) c_.loadDeadline_ += paused;
   c_.deadline_ = Now() + remaining_;
   c_.suspended_ = savedSuspended_;
 }
@@ -245,15 +262,65 @@ jsValue ScriptContext::Evaluate(std::string_view utf8, const std::string& source
   return result;
 }
 
-void ScriptContext::RunScript(std::string_view utf8, const std::string& url) {
+namespace {
+
+duk_ret_t DumpFunction(duk_context* ctx, void*) {
+  duk_dump_function(ctx);
+  return 1;
+}
+
+duk_ret_t LoadFunction(duk_context* ctx, void*) {
+  duk_load_function(ctx);
+  return 1;
+}
+
+// Pushes the function of a compiled form; false (nothing pushed) when
+// the form does not load.
+bool PushCompiled(duk_context* ctx, const std::string& compiled) {
+  void* data = duk_push_fixed_buffer(ctx, compiled.size());
+  std::memcpy(data, compiled.data(), compiled.size());
+  if (duk_safe_call(ctx, LoadFunction, nullptr, 1, 1) == DUK_EXEC_SUCCESS && duk_is_function(ctx, -1)) return true;
+  duk_pop(ctx);
+  return false;
+}
+
+// Keeps the compiled form of the function on the top of the stack.
+void StoreCompiled(duk_context* ctx, ScriptCache& cache, const std::string& url, const std::string& source) {
+  duk_dup_top(ctx);
+  if (duk_safe_call(ctx, DumpFunction, nullptr, 1, 1) == DUK_EXEC_SUCCESS) {
+    duk_size_t size = 0;
+    const char* data = static_cast<const char*>(duk_get_buffer_data(ctx, -1, &size));
+    if (data && size > 0) cache.Store(url, source, std::string(data, size));
+  }
+  duk_pop(ctx);
+}
+
+}  // namespace
+
+void ScriptContext::RunScript(std::string_view utf8, const std::string& url, Node* element, ScriptCache* cache) {
   if (!ctx_) return;
   std::string source = Utf8ToCesu8(SanitizeUtf8(utf8));
+  struct CurrentScriptScope {
+    uint32_t& slot;
+    uint32_t saved;
+    ~CurrentScriptScope() { slot = saved; }
+  } current{currentScript_, currentScript_};
+  currentScript_ = element ? element->id() : 0;
   try {
     Entry entry(*this);
     script::Protected(ctx_, [&](duk_context* c) {
-      duk_push_lstring(c, source.data(), source.size());
-      script::PushString(c, url);
-      if (duk_pcompile(c, 0) != 0 || duk_pcall(c, 0) != DUK_EXEC_SUCCESS) ReportError(-1, url);
+      std::shared_ptr<const std::string> compiled = cache ? cache->Find(url, source) : nullptr;
+      if (!compiled || !PushCompiled(c, *compiled)) {
+        duk_push_lstring(c, source.data(), source.size());
+        script::PushString(c, url);
+        if (duk_pcompile(c, 0) != 0) {
+          ReportError(-1, url);
+          duk_pop(c);
+          return;
+        }
+        if (cache) StoreCompiled(c, *cache, url, source);
+      }
+      if (duk_pcall(c, 0) != DUK_EXEC_SUCCESS) ReportError(-1, url);
       duk_pop(c);
     });
   } catch (const std::exception&) {

@@ -20,6 +20,8 @@ typedef struct duk_hthread duk_context;
 
 namespace wke {
 
+class ScriptCache;
+
 // What scripts need from the view around them.
 class ScriptHost {
  public:
@@ -89,12 +91,23 @@ class ScriptContext {
 
   bool ok() const { return ctx_ != nullptr; }
   void SetTimeoutMs(unsigned ms) { timeoutMs_ = ms; }
+  // A page load's scripts share one time limit: from BeginLoad to EndLoad
+  // every entry ends at the latest when the load's limit is spent (or
+  // after a short slice, when it is spent already), so endless scripts
+  // cost the load the limit once, not once each.
+  void BeginLoad();
+  void EndLoad() { loadDeadline_ = 0; }
   void AddBinding(const NativeBinding& binding);
 
   // Runs code as the page's global code and gives its completion value.
   jsValue Evaluate(std::string_view utf8, const std::string& sourceName);
-  // Runs a script element's code; failures are reported.
-  void RunScript(std::string_view utf8, const std::string& url);
+  // Runs a script element's code; failures are reported. The element is
+  // document.currentScript meanwhile (none for code that has no element).
+  // With a cache, the compiled form is taken from it when it holds one
+  // for this address and source, and put into it otherwise.
+  void RunScript(std::string_view utf8, const std::string& url, Node* element = nullptr,
+                 ScriptCache* cache = nullptr);
+  Node* CurrentScript() const { return currentScript_ ? document_.NodeById(currentScript_) : nullptr; }
 
   // Dispatches a DOM event at an element (or the document); true when a
   // handler called preventDefault.
@@ -149,6 +162,7 @@ class ScriptContext {
    private:
     ScriptContext& c_;
     uint64_t remaining_;
+    uint64_t started_ = 0;
     bool savedSuspended_;
   };
 
@@ -168,8 +182,10 @@ class ScriptContext {
   size_t allocated_ = 0;
   unsigned timeoutMs_ = kDefaultTimeoutMs;
   uint64_t deadline_ = 0;
+  uint64_t loadDeadline_ = 0;  // 0: no load under way
   bool suspended_ = false;
   int running_ = 0;
+  uint32_t currentScript_ = 0;  // node id of the script element running
   std::vector<uint32_t> slotGeneration_;
   uint32_t nextSlot_ = 0;
   uint32_t generation_ = 0;

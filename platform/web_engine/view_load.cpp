@@ -166,6 +166,7 @@ void View::StartDocument(const std::string& html, const std::string& url, bool f
 
   NewScriptContext();
   if (script_) {
+    script_->BeginLoad();
     script_->SetReadyState("loading");
     RunPageScripts();
   }
@@ -190,6 +191,7 @@ void View::StartDocument(const std::string& html, const std::string& url, bool f
     load.cancelable = false;
     script_->DispatchToWindow(load);
   }
+  if (script_) script_->EndLoad();
   loading_ = false;
   completed_ = true;
   succeeded_ = true;
@@ -233,7 +235,9 @@ void View::RunScriptElement(Node* element) {
   } else {
     code = element->TextContent();
   }
-  if (loaded) script_->RunScript(code, source);
+  // Script files keep their compiled form between loads; inline code is
+  // small and compiles afresh.
+  if (loaded) script_->RunScript(code, source, element, external ? &EngineState::Get().scriptCache() : nullptr);
   if (external && script_) {
     if (Node* n = doc_->NodeById(id)) {
       EventInit e;

@@ -138,7 +138,7 @@ class Launcher {
   void ClickEntry(int y) const { ClickAt(view(), kEntryX, y); }
 
   // The info box the last click opened; 0 when none came.
-  HWND WaitForInfoBox() const {
+  HWND WaitForInfoBox(DWORD timeoutMs = 10000) const {
     HWND box = nullptr;
     WaitUntil([&] {
       for (HWND w : TopWindowsOfProcess(run_->pid())) {
@@ -148,7 +148,7 @@ class Launcher {
         }
       }
       return box != nullptr;
-    }, 10000);
+    }, timeoutMs);
     return box;
   }
   void CloseInfoBox(HWND box) const {
@@ -317,6 +317,29 @@ TEST(LauncherPage, ShowsTheNavigationPageAndItsNotices) {
   EXPECT_FALSE(headerAt(kContactAuthorY));
   EXPECT_GT(page.ShareOf(Rgb(0xD2, 0xD2, 0xD2), 40), 0.005);
   EXPECT_GT(page.DistinctColours(), 20u);
+  // layui's navigation module ran. Its decorations sit at the view's right
+  // edge, under the tool panel (which starts 160 pixels in), so the panel
+  // steps aside while a hover over a header repaints the whole view: an
+  // upward arrow at the right of each open group's header (tip at x 168,
+  // base five rows lower) and the green bar at the hovered header's left.
+  const auto white = [](uint32_t pixel) { return SameColour(pixel, Rgb(0xFF, 0xFF, 0xFF), 40); };
+  const uint32_t kBar = Rgb(0x00, 0x96, 0x88);
+  ShowWindow(launcher.panel(), SW_HIDE);
+  PostMessageW(launcher.view(), WM_MOUSEMOVE, 0, MAKELPARAM(kEntryX, kToolsHeaderY));
+  Image hovered;
+  EXPECT_TRUE(WaitUntil([&] {
+    hovered = CaptureWindow(launcher.view());
+    return SameColour(hovered.At(2, kToolsHeaderY), kBar, 10) && white(hovered.At(168, 12));
+  }, 5000));
+  hovered.SaveBmp(ScreenshotDir() + L"\\launcher_page_hover.bmp");
+  ShowWindow(launcher.panel(), SW_SHOWNA);
+  for (int top : {0, 160, 346}) {
+    EXPECT_TRUE(white(hovered.At(168, top + 12))) << top;
+    EXPECT_TRUE(white(hovered.At(165, top + 16))) << top;
+    EXPECT_FALSE(white(hovered.At(164, top + 12))) << top;
+  }
+  EXPECT_FALSE(SameColour(hovered.At(2, 15), kBar, 10));  // only the hovered header has it
+  EXPECT_FALSE(SameColour(hovered.At(8, kToolsHeaderY), kBar, 10));
 
   struct Notice {
     int y;
@@ -335,6 +358,8 @@ TEST(LauncherPage, ShowsTheNavigationPageAndItsNotices) {
     EXPECT_EQ(GetControlText(box, kBoxTextId), Text(notice.text));
     EXPECT_EQ(GetControlText(box, kBoxButtonId), Text("确定"));
     launcher.CloseInfoBox(box);
+    // Once: layui's handler took the click and the page's own stayed quiet.
+    EXPECT_EQ(launcher.WaitForInfoBox(500), nullptr) << notice.text;
   }
   // A group header reaches nothing in the launcher.
   launcher.ClickEntry(kToolsHeaderY);
