@@ -239,34 +239,23 @@ Bytes DraveshWindow::SendRequest(int method, Text& replyCookies, Text& replyHead
   const Text cookies = GetText("编辑框_提交Cookies");
   const bool noRedirect = IsChecked("选择框_重定向");
 
-  if (IsChecked("单选框_访问对象")) {
-    WebObjectRequest request;
+  // Both back-ends take the same request; only their records differ.
+  auto send = [&](auto request, Bytes (*backEnd)(decltype(request)&)) {
     request.url = url;
     request.method = method;
     request.bodyText = bodyText;
     request.cookies = cookies;
     request.headers = headers;
     request.noRedirect = noRedirect;
-    request.bodyBytes = std::move(bodyBytes);
+    request.bodyBytes = bodyBytes;
     request.proxy = proxy;
-    const Bytes body = WebAccessObject(request);
+    const Bytes body = backEnd(request);
     replyCookies = request.replyCookies;
     replyHeaders = request.replyHeaders;
     return body;
-  }
-  WebAccessRequest request;
-  request.url = url;
-  request.method = method;
-  request.bodyText = bodyText;
-  request.cookies = cookies;
-  request.headers = headers;
-  request.noRedirect = noRedirect;
-  request.bodyBytes = std::move(bodyBytes);
-  request.proxy = proxy;
-  const Bytes body = WebAccess(request);
-  replyCookies = request.replyCookies;
-  replyHeaders = request.replyHeaders;
-  return body;
+  };
+  if (IsChecked("单选框_访问对象")) return send(WebObjectRequest{}, &WebAccessObject);
+  return send(WebAccessRequest{}, &WebAccess);
 }
 
 Text DraveshWindow::DecodeReply(const Bytes& body) const {
