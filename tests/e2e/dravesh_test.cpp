@@ -255,7 +255,8 @@ class DraveshTest : public ::testing::Test {
     return corner.y;
   }
   static HWND FocusOfDravesh() {
-    GUITHREADINFO info{sizeof(info)};
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
     GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info);
     return info.hwndFocus;
   }
@@ -552,7 +553,8 @@ TEST_F(DraveshTest, ClipboardAndNotepadTakeTheReply) {
 
   // A Notepad of the test's own lies in front; the reply must not go there.
   std::wstring command = L"notepad.exe";
-  STARTUPINFOW startup{sizeof(startup)};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
   PROCESS_INFORMATION decoy{};
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &decoy));
   CloseHandle(decoy.hThread);
@@ -616,6 +618,28 @@ TEST_F(DraveshTest, ResetEmptiesTheBoxesAndTheToolsThenHaveNothing) {
   EXPECT_EQ(Server().LastRequest().body, "ab");
   Tick(kByteModeId, false);
   Choose(kGetId);
+}
+
+TEST_F(DraveshTest, NothingElseRunsWhileASubmitWaitsForItsReply) {
+  HttpTestServer silent;
+  ASSERT_TRUE(silent.Start());
+  const Text url = silent.Url("/never");
+  Type(kUrlId, url);
+  ASSERT_TRUE(ClickControl(Main(), kSubmitId));
+  ASSERT_TRUE(WaitUntil([&] { return !silent.Requests().empty(); }, 10000));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kSubmitId)));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kResetId)));
+  // Clicks that reach the form all the same wait in its queue; the submit
+  // pumps them once its reply is in, and they find it still running.
+  SendCommand(Main(), kSubmitId, BN_CLICKED);
+  SendCommand(Main(), kResetId, BN_CLICKED);
+  PumpFor(300);
+  silent.Stop();  // the request ends without a reply
+  ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Ctl(kSubmitId)) != FALSE; }, 15000));
+  PumpFor(300);
+  EXPECT_EQ(silent.Requests().size(), 1u);
+  EXPECT_EQ(Field(kUrlId), url) << "no reset ran inside the submit";
+  EXPECT_EQ(Field(kReplyId), "");
 }
 
 TEST_F(DraveshTest, RunsOnWithoutTheLauncher) {
