@@ -650,6 +650,18 @@ TEST_F(DraveshTest, RunsOnWithoutTheLauncher) {
   DWORD code = 1;
   EXPECT_TRUE(suite->dravesh->WaitForExit(8000, &code));
   EXPECT_EQ(code, 0u);
+
+  // Started with no launcher at all, it runs on by itself.
+  StartOptions options;
+  options.exe = PluginDir() + L"\\Dravesh.exe";
+  auto alone = ProgramRun::Start(options);
+  ASSERT_NE(alone, nullptr);
+  HWND window = alone->WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  PumpFor(1500);
+  EXPECT_TRUE(alone->IsRunning());
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(alone->WaitForExit(8000, &code));
 }
 
 }  // namespace
