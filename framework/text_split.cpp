@@ -15,15 +15,46 @@ const Text kQuoteWord = "#引号";
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
-std::size_t NextCharacter(const Text& text, std::size_t at) {
+std::size_t NextCharacter(const Text& text, std::size_t at) { return at + CharacterLength(text, at); }
+
+// The 0-based offset of the first marker at a character start at or after
+// the 1-based position `from`.
+std::optional<std::size_t> FindFirst(const Text& text, const Text& marker, std::int64_t from, bool ignoreCase) {
+  return FindMarker(text, marker, from > 1 ? static_cast<std::size_t>(from - 1) : 0, ignoreCase);
+}
+
+// The 0-based offset of the last marker that ends before the 1-based
+// position `before`. An empty marker counts as found at the first position.
+std::optional<std::size_t> FindLast(const Text& text, const Text& marker, std::int64_t before, bool ignoreCase) {
+  if (text.empty()) return std::nullopt;
+  if (marker.empty()) return before >= 1 ? std::optional<std::size_t>(0) : std::nullopt;
+  std::optional<std::size_t> found;
+  const auto length = static_cast<std::int64_t>(marker.size());
+  for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) {
+    if (static_cast<std::int64_t>(at) + 1 + length > before) break;
+    if (MarkerAt(text, at, marker, ignoreCase)) found = at;
+  }
+  return found;
+}
+
+Text ReplaceQuoteWord(Text marker) {
+  for (auto at = marker.find(kQuoteWord); at != Text::npos; at = marker.find(kQuoteWord, at + 1)) {
+    marker.replace(at, kQuoteWord.size(), "\"");
+  }
+  return marker;
+}
+
+}  // namespace
+
+std::size_t CharacterLength(const Text& text, std::size_t at) {
   const bool doubleByte = static_cast<unsigned char>(text[at]) >= kLeadByteMin && at + 1 < text.size();
-  return at + (doubleByte ? 2 : 1);
+  return doubleByte ? 2 : 1;
 }
 
 // `at` is where a character begins, so the text's characters from there on
 // tell which bytes belong to a double-byte character; those are compared
 // exactly even when case is ignored.
-bool MatchesAt(const Text& text, std::size_t at, const Text& marker, bool ignoreCase) {
+bool MarkerAt(const Text& text, std::size_t at, const Text& marker, bool ignoreCase) {
   if (at + marker.size() > text.size()) return false;
   bool trailByte = false;
   for (std::size_t j = 0; j < marker.size(); ++j) {
@@ -43,37 +74,12 @@ bool MatchesAt(const Text& text, std::size_t at, const Text& marker, bool ignore
   return true;
 }
 
-// The 0-based offset of the first marker at a character start at or after
-// the 1-based position `from`.
-std::optional<std::size_t> FindFirst(const Text& text, const Text& marker, std::int64_t from, bool ignoreCase) {
+std::optional<std::size_t> FindMarker(const Text& text, const Text& marker, std::size_t from, bool ignoreCase) {
   for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) {
-    if (static_cast<std::int64_t>(at) + 1 >= from && MatchesAt(text, at, marker, ignoreCase)) return at;
+    if (at >= from && MarkerAt(text, at, marker, ignoreCase)) return at;
   }
   return std::nullopt;
 }
-
-// The 0-based offset of the last marker that ends before the 1-based
-// position `before`. An empty marker counts as found at the first position.
-std::optional<std::size_t> FindLast(const Text& text, const Text& marker, std::int64_t before, bool ignoreCase) {
-  if (text.empty()) return std::nullopt;
-  if (marker.empty()) return before >= 1 ? std::optional<std::size_t>(0) : std::nullopt;
-  std::optional<std::size_t> found;
-  const auto length = static_cast<std::int64_t>(marker.size());
-  for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) {
-    if (static_cast<std::int64_t>(at) + 1 + length > before) break;
-    if (MatchesAt(text, at, marker, ignoreCase)) found = at;
-  }
-  return found;
-}
-
-Text ReplaceQuoteWord(Text marker) {
-  for (auto at = marker.find(kQuoteWord); at != Text::npos; at = marker.find(kQuoteWord, at + 1)) {
-    marker.replace(at, kQuoteWord.size(), "\"");
-  }
-  return marker;
-}
-
-}  // namespace
 
 Text TextBetween(const Text& text, const Text& start, const Text& end, std::optional<int> from,
                  std::optional<bool> ignoreCase) {

@@ -9,11 +9,26 @@
 // `from` and `ignoreCase` are left out by every caller of the suite; a search
 // then covers the whole text and compares bytes exactly. Ignoring case folds
 // ASCII letters only, never the bytes of a double-byte character.
+#include <cstddef>
 #include <optional>
 
 #include "framework/codepage.h"
 
 namespace corvala {
+
+// The searching step under the routines below, for other code that cuts GBK
+// texts with 0-based byte offsets.
+// Byte length of the character that begins at the 0-based offset `at`: 2 for
+// a byte of 0x80 or more with a byte after it, else 1.
+std::size_t CharacterLength(const Text& text, std::size_t at);
+// True when `marker` stands at the 0-based offset `at`, a character start.
+// Ignoring case folds ASCII letters only, never the bytes of a double-byte
+// character.
+bool MarkerAt(const Text& text, std::size_t at, const Text& marker, bool ignoreCase = false);
+// The 0-based offset of the first `marker` at a character start at or after
+// the 0-based offset `from`.
+std::optional<std::size_t> FindMarker(const Text& text, const Text& marker, std::size_t from = 0,
+                                      bool ignoreCase = false);
 
 // The text between the first `start` at or after `from` (left out: 1) and the
 // first `end` after it. "#引号" in either marker stands for a double quote.

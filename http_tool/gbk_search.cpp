@@ -1,27 +1,14 @@
 #include "http_tool/gbk_search.h"
 
+#include "framework/text_split.h"
+
 namespace corvala {
 
 namespace {
 
-constexpr unsigned char kLeadByteMin = 0x80;
 const Text kFullWidthSpace = "\xA1\xA1";
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-bool MatchesAt(const Text& text, std::size_t at, const Text& marker, bool ignoreCase) {
-  if (at + marker.size() > text.size()) return false;
-  for (std::size_t j = 0; j < marker.size(); ++j) {
-    unsigned char t = static_cast<unsigned char>(text[at + j]);
-    unsigned char m = static_cast<unsigned char>(marker[j]);
-    if (ignoreCase) {
-      t = FoldAscii(t);
-      m = FoldAscii(m);
-    }
-    if (t != m) return false;
-  }
-  return true;
-}
 
 bool IsSpaceAt(const Text& text, std::size_t at) {
   return text[at] == ' ' || (GbkCharLength(text, at) == 2 && text.compare(at, 2, kFullWidthSpace) == 0);
@@ -29,22 +16,16 @@ bool IsSpaceAt(const Text& text, std::size_t at) {
 
 }  // namespace
 
-std::size_t GbkCharLength(const Text& text, std::size_t at) {
-  const bool doubleByte = static_cast<unsigned char>(text[at]) >= kLeadByteMin && at + 1 < text.size();
-  return doubleByte ? 2 : 1;
-}
+std::size_t GbkCharLength(const Text& text, std::size_t at) { return CharacterLength(text, at); }
 
 std::optional<std::size_t> FindText(const Text& text, const Text& marker, std::size_t from, bool ignoreCase) {
-  for (std::size_t at = 0; at < text.size(); at += GbkCharLength(text, at)) {
-    if (at >= from && MatchesAt(text, at, marker, ignoreCase)) return at;
-  }
-  return std::nullopt;
+  return FindMarker(text, marker, from, ignoreCase);
 }
 
 std::optional<std::size_t> FindLastTextBefore(const Text& text, const Text& marker, std::size_t before) {
   std::optional<std::size_t> found;
   for (std::size_t at = 0; at < text.size() && at < before; at += GbkCharLength(text, at)) {
-    if (MatchesAt(text, at, marker, false)) found = at;
+    if (MarkerAt(text, at, marker)) found = at;
   }
   return found;
 }

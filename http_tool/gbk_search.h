@@ -1,8 +1,9 @@
 #pragma once
 // Byte-level searching, splitting and trimming of GBK texts for the request
 // helpers. A byte of 0x80 or more starts a double-byte character together with
-// the byte after it (the rule of framework/text_split), so a marker matches
-// only where a character begins and never at the second byte of one.
+// the byte after it, so a marker matches only where a character begins and
+// never at the second byte of one; the stepping and matching are those of
+// framework/text_split.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -17,7 +18,8 @@ using TextList = std::vector<Text>;
 std::size_t GbkCharLength(const Text& text, std::size_t at);
 
 // 0-based offset of the first `marker` beginning at a character start at or
-// after the 0-based offset `from`. Ignoring case folds ASCII letters only.
+// after the 0-based offset `from`. Ignoring case folds ASCII letters only,
+// never the bytes of a double-byte character.
 // An empty marker is found at the first character start at or after `from`.
 std::optional<std::size_t> FindText(const Text& text, const Text& marker, std::size_t from = 0,
                                     bool ignoreCase = false);

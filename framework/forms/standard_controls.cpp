@@ -1,6 +1,7 @@
 #include "framework/forms/standard_controls.h"
 
 #include "framework/forms/form.h"
+#include "framework/forms/parent_link.h"
 
 namespace corvala::forms {
 
@@ -55,7 +56,17 @@ void CheckBox::OnCommand(int notifyCode) {
 
 bool GroupBox::Build(const ControlSite& site) {
   // Clips its children: the controls placed inside it are drawn by themselves.
-  return BuildStandard(site, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN);
+  return AttachSubclass(this, CreateChildWindow(site, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, nullptr));
+}
+
+LRESULT GroupBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ERASEBKGND || msg == WM_PRINTCLIENT) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    PaintParentBackground(Handle(), reinterpret_cast<HDC>(wParam), client);
+    if (msg == WM_ERASEBKGND) return 1;
+  }
+  return DefSubclassProc(Handle(), msg, wParam, lParam);
 }
 
 bool EditBox::Build(const ControlSite& site) {
@@ -63,7 +74,12 @@ bool EditBox::Build(const ControlSite& site) {
   // every extended style.
   DWORD style = WS_TABSTOP | ES_AUTOHSCROLL;
   if (site.row.style & ES_MULTILINE) style = WS_TABSTOP | ES_AUTOVSCROLL | WS_VSCROLL;
-  return BuildStandard(site, L"EDIT", style);
+  return AttachSubclass(this, CreateChildWindow(site, L"EDIT", style, nullptr));
+}
+
+LRESULT EditBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TranslateInput(msg, wParam, lParam);
+  return DefSubclassProc(Handle(), msg, wParam, lParam);
 }
 
 HBRUSH EditBox::OnControlColour(HDC dc) {

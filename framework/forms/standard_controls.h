@@ -4,6 +4,7 @@
 // system's look; the control object only turns its notifications into
 // events and offers the few operations the tools need.
 //   button: Clicked.   check box: Clicked.
+//   edit box: Wheel, KeyDown and the mouse events.
 //   tree view: SelectionChanged, ItemExpanding (before an item opens; a
 //   handler may insert the item's children then).
 // An edit box is multi-line when its row's style carries ES_MULTILINE; its
@@ -54,6 +55,12 @@ class CheckBox : public StandardControl {
 };
 
 class GroupBox : public StandardControl {
+ public:
+  // The system's group box draws only its frame and caption; inside a
+  // parent that clips its children nothing else would paint the area the
+  // box holds, so the box paints its parent's background there.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
  protected:
   bool Build(const ControlSite& site) override;
 };
@@ -61,6 +68,9 @@ class GroupBox : public StandardControl {
 class EditBox : public StandardControl {
  public:
   HBRUSH OnControlColour(HDC dc) override;
+  // Its input messages become events too (Wheel, KeyDown, the mouse
+  // events), so a form can act on the wheel over the box.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
  protected:
   bool Build(const ControlSite& site) override;

@@ -163,6 +163,10 @@ TEST(GbkSearch, MarkerBytesInsideDoubleByteCharactersNeverMatch) {
   EXPECT_EQ(RemoveSpaces("\xB0\xA1\xA1\x41 "), "\xB0\xA1\xA1\x41");
   EXPECT_EQ(TrimSpaces("\xA1\xA1 \xA1\xA1"), "");
   EXPECT_EQ(LowerAscii("AB\xC1\x41"), "ab\xC1\x41");
+  // Ignoring case folds ASCII letters only: a trail byte that looks like
+  // "A" is part of a character and matches only itself.
+  EXPECT_EQ(FindText("x\xC1\x41Set", "\xC1\x41set", 0, true), std::optional<std::size_t>(1));
+  EXPECT_FALSE(FindText("x\xC1\x41", "\xC1\x61", 0, true).has_value());
 }
 
 }  // namespace

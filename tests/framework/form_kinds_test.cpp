@@ -282,6 +282,44 @@ TEST(ScrollBarKind, OwnMovesStayInRangeAndCodeIsBoundOnlyByZero) {
   EXPECT_EQ(wheels, -WHEEL_DELTA);
 }
 
+TEST(EditKind, TheWheelOverABoxIsAnEventOfTheBox) {
+  KindsForm form({{.kind = &EditKind, .name = "编辑框_提交网址", .x = 10, .y = 10, .width = 200, .height = 24},
+                  {.kind = &EditKind, .name = "编辑框_提交数据", .x = 10, .y = 40, .width = 200, .height = 80,
+                   .style = ES_MULTILINE}});
+  std::vector<Text> wheels;
+  for (const char* name : {"编辑框_提交网址", "编辑框_提交数据"}) {
+    form.Bind(name, Event::Wheel, [&wheels, name](const EventArgs& args) {
+      wheels.push_back(Text(name) + std::to_string(args.wheelDelta));
+    });
+  }
+  ASSERT_TRUE(form.Create());
+  SendMessageW(form.ControlHandle("编辑框_提交网址"), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  SendMessageW(form.ControlHandle("编辑框_提交数据"), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(wheels, (std::vector<Text>{"编辑框_提交网址-120", "编辑框_提交数据120"}));
+}
+
+TEST(GroupBoxKind, PaintsItsParentsBackgroundUnderTheControlsItHolds) {
+  FormSpec spec = KindsSpec();
+  spec.background = MakeColour(20, 160, 90);
+  Form form(spec, {{.kind = &PictureBoxKind, .name = "图片框_底图", .width = 400, .height = 300},
+                   {.kind = &GroupBoxKind, .name = "分组框1", .x = 10, .y = 10, .width = 300, .height = 120,
+                    .text = "参数设置", .parent = "图片框_底图"}});
+  ASSERT_TRUE(form.Create());
+  HWND group = form.ControlHandle("分组框1");
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 120);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, 300, 120};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SendMessageW(group, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  EXPECT_EQ(GetPixel(dc, 150, 60), MakeColour(20, 160, 90));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST(ComboBoxKind, ItemsAndCurrentIndex) {
   ControlRow list{.kind = &ComboBoxKind, .name = "组合框_类型", .x = 10, .y = 10, .width = 150, .height = 24};
   list.props.items = {"易语言", "C++", "Python"};

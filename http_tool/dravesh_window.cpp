@@ -1,0 +1,384 @@
+#include "http_tool/dravesh_window.h"
+
+#include <algorithm>
+
+#include "framework/clipboard_text.h"
+#include "framework/forms/file_dialog.h"
+#include "framework/info_box.h"
+#include "framework/launcher_link.h"
+#include "http_tool/gbk_search.h"
+#include "http_tool/notepad_text.h"
+#include "http_tool/reply_decoders.h"
+#include "http_tool/request_form_logic.h"
+#include "http_tool/script_decoders.h"
+#include "http_tool/web_access.h"
+#include "http_tool/web_access_object.h"
+
+namespace corvala {
+
+using forms::ControlRow;
+using forms::Event;
+using forms::EventArgs;
+
+namespace {
+
+constexpr int kMessageScheme = 1;
+constexpr int kPanelWidth = 720;
+constexpr int kPanelHeight = 712;
+const Text kBase = "图片框_底图";
+const Text kGroup = "分组框1";
+const Text kRequestTabs = "选择夹1";
+const Text kReplyTabs = "选择夹2";
+const Text kNoReplyMessage = "抱歉,没有任何返回内容,请获取数据文本后重试！";
+const Text kNotFoundMessage = "抱歉,请您输入需要寻找的关键字后重试！";
+
+// The boxes whose wheel parks the focus on the scroll bar.
+const char* const kWheelParkers[] = {"编辑框_查找文本",   "编辑框_代理IP",     "编辑框_返回数据", "编辑框_提交协议头",
+                                     "编辑框_提交数据",   "编辑框_返回协议头", "编辑框_返回Cookie", "图片框_底图",
+                                     "编辑框_图片路径",   "编辑框_提交Cookies", "编辑框_提交网址"};
+
+forms::FormSpec WindowSpec() {
+  forms::FormSpec spec;
+  spec.caption = "Dravesh";
+  spec.x = 50;
+  spec.y = 50;
+  spec.width = 720;
+  spec.height = 520;
+  return spec;
+}
+
+ControlRow In(ControlRow row, const Text& parent, int page = -1) {
+  row.parent = parent;
+  row.page = page;
+  return row;
+}
+
+ControlRow Styled(ControlRow row, uint32_t style, uint32_t exStyle = 0) {
+  row.style |= style;
+  row.exStyle |= exStyle;
+  return row;
+}
+
+ControlRow Label(const Text& name, int x, int y, int width, int height, const Text& text, const Text& parent,
+                 int page = -1) {
+  ControlRow row = In(forms::MakeRow(forms::TransparentLabelKind, name, x, y, width, height, text), parent, page);
+  row.props.verticalCentre = true;
+  return row;
+}
+
+ControlRow Edit(const Text& name, int x, int y, int width, int height, const Text& parent, int page = -1,
+                bool multiline = false) {
+  return Styled(In(forms::MakeRow(forms::EditKind, name, x, y, width, height), parent, page),
+                multiline ? ES_MULTILINE : 0, WS_EX_CLIENTEDGE);
+}
+
+ControlRow Tabs(const Text& name, int x, int y, int width, int height, std::vector<Text> captions) {
+  ControlRow row = Styled(In(forms::MakeRow(forms::TabControlKind, name, x, y, width, height), kBase), WS_CLIPSIBLINGS);
+  row.props.items = std::move(captions);
+  return row;
+}
+
+// The rows in the order of the form's table; tests drive them by id.
+std::vector<ControlRow> WindowRows() {
+  using forms::MakeRow;
+  std::vector<ControlRow> rows;
+  rows.push_back(MakeRow(forms::ScrollBarKind, "滚动条", 952, 136, 16, 384));
+  rows.push_back(MakeRow(forms::PictureBoxKind, kBase, 0, 0, kPanelWidth, kPanelHeight));
+  rows.push_back(Label("透明标签1", 10, 8, 37, 32, "地址：", kBase));
+  rows.push_back(Edit("编辑框_提交网址", 44, 8, 516, 32, kBase));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_POST发送", 573, 11, 80, 23, "提交数据"), kBase));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_POST清空", 664, 11, 48, 23, "重置"), kBase));
+  rows.push_back(Styled(In(MakeRow(forms::RadioButtonKind, "单选框_GET", 399, 44, 48, 18, "GET"), kBase), WS_GROUP));
+  rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_POST", 449, 44, 56, 18, "POST"), kBase));
+  rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_HEAD", 507, 44, 56, 18, "HEAD"), kBase));
+  rows.push_back(Tabs(kRequestTabs, 8, 53, 705, 140, {"提交数据", "附加协议", "提交Cookie"}));
+  rows.push_back(Edit("编辑框_提交数据", 6, 24, 692, 110, kRequestTabs, 0, true));
+  rows.push_back(Edit("编辑框_提交协议头", 6, 24, 692, 110, kRequestTabs, 1, true));
+  rows.push_back(Edit("编辑框_提交Cookies", 6, 24, 692, 110, kRequestTabs, 2, true));
+  rows.push_back(In(MakeRow(forms::GroupBoxKind, kGroup, 8, 200, 705, 112, "参数设置"), kBase));
+  rows.push_back(In(MakeRow(forms::PictureBoxKind, "图片框1", 8, 44, 212, 30), kGroup));
+  rows.push_back(Styled(In(MakeRow(forms::RadioButtonKind, "单选框_访问", 8, 8, 90, 18, "网页访问"), "图片框1"), WS_GROUP));
+  rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_访问对象", 102, 8, 106, 18, "网页访问_对象"), "图片框1"));
+  rows.push_back(In(MakeRow(forms::CheckBoxKind, "选择框_重定向", 15, 18, 90, 18, "禁止重定向"), kGroup));
+  rows.push_back(In(MakeRow(forms::CheckBoxKind, "选择框_字节集提交", 111, 18, 90, 18, "字节集提交"), kGroup));
+  rows.push_back(Styled(In(MakeRow(forms::RadioButtonKind, "单选框_GBK解码", 226, 18, 80, 18, "GBK解码"), kGroup), WS_GROUP));
+  rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_UTF8解码", 310, 18, 76, 18, "URF8解码"), kGroup));
+  rows.push_back(In(MakeRow(forms::RadioButtonKind, "选择框_返回图片", 226, 53, 68, 18, "返回图片"), kGroup));
+  // WS_GROUP ends the decoding group before it.
+  rows.push_back(Styled(In(MakeRow(forms::CheckBoxKind, "选择框_USC2解码", 387, 18, 84, 18, "USC2解码"), kGroup), WS_GROUP));
+  rows.push_back(In(MakeRow(forms::PictureBoxKind, "图片框4", 296, 49, 172, 24), kGroup));
+  rows.push_back(Styled(In(MakeRow(forms::RadioButtonKind, "单选框_Base64解码", 10, 3, 158, 18, "Base64解码(针对图片)"), "图片框4"), WS_GROUP));
+  rows.push_back(In(MakeRow(forms::CheckBoxKind, "选择框_伪装ID", 15, 81, 112, 18, "勾选使用代理IP"), kGroup));
+  rows.push_back(Label("透明标签4", 132, 78, 48, 24, "IP地址：", kGroup));
+  rows.push_back(Edit("编辑框_代理IP", 179, 81, 240, 20, kGroup));
+  rows.push_back(Label("透明标签2", 429, 80, 96, 24, "提交文件路径：", kGroup));
+  rows.push_back(Edit("编辑框_图片路径", 524, 83, 128, 20, kGroup));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "打开路径", 656, 83, 40, 20, "..."), kGroup));
+  rows.push_back(In(MakeRow(forms::PictureBoxKind, "图片框_图片", 571, 12, 128, 56), kGroup));
+  rows.push_back(Tabs(kReplyTabs, 8, 313, 705, 391, {"返回文本", "返回协议", "返回Cookie"}));
+  rows.push_back(Label("透明标签3", 9, 23, 66, 25, "查找文本：", kReplyTabs, 0));
+  rows.push_back(In(MakeRow(forms::RichEditKind, "编辑框_查找文本", 76, 25, 196, 23), kReplyTabs, 0));
+  rows.back().exStyle = WS_EX_CLIENTEDGE;
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_向下查找", 278, 25, 80, 23, "向下查找"), kReplyTabs, 0));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_向上查询", 367, 25, 80, 23, "向上查找"), kReplyTabs, 0));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_记事本打开", 450, 25, 80, 23, "记事本打开"), kReplyTabs, 0));
+  rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_复制剪贴板", 533, 25, 80, 23, "复制剪贴板"), kReplyTabs, 0));
+  rows.push_back(Styled(In(MakeRow(forms::RichEditKind, "编辑框_返回数据", 6, 52, 692, 331), kReplyTabs, 0),
+                        ES_MULTILINE, WS_EX_CLIENTEDGE));
+  rows.push_back(Edit("编辑框_返回协议头", 6, 24, 692, 359, kReplyTabs, 1, true));
+  rows.push_back(Edit("编辑框_返回Cookie", 6, 24, 692, 359, kReplyTabs, 2, true));
+  ControlRow timer = MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0);
+  timer.props.period = 0;  // the tool runs on without a launcher
+  rows.push_back(timer);
+  return rows;
+}
+
+// The whole file; empty bytes when it cannot be read.
+Bytes ReadWholeFile(const Text& path) {
+  HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  Bytes bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF) {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() && !ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    bytes.resize(got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+}  // namespace
+
+DraveshWindow::DraveshWindow() : Form(WindowSpec(), WindowRows()) {
+  Bind(Event::Created, &DraveshWindow::OnDraveshWindowCreated);
+  Bind(Event::Closed, &DraveshWindow::OnWindowClosed);
+  Bind("按钮_POST发送", Event::Clicked, &DraveshWindow::SubmitRequest);
+  Bind("按钮_POST清空", Event::Clicked, &DraveshWindow::ResetRequestForm);
+  Bind("打开路径", Event::Clicked, &DraveshWindow::OpenSubmitFile);
+  Bind("按钮_向上查询", Event::Clicked, &DraveshWindow::FindUpInReply);
+  Bind("按钮_向下查找", Event::Clicked, &DraveshWindow::FindDownInReply);
+  Bind("按钮_记事本打开", Event::Clicked, &DraveshWindow::ShowReplyInNotepad);
+  Bind("按钮_复制剪贴板", Event::Clicked, &DraveshWindow::CopyReplyToClipboard);
+  Bind("滚动条", Event::Wheel, &DraveshWindow::PanelWheelScroll);
+  Bind("滚动条", Event::PositionChanged, &DraveshWindow::ApplyPanelScroll);
+  for (const char* name : kWheelParkers) Bind(name, Event::Wheel, &DraveshWindow::ParkFocus);
+  Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
+}
+
+void DraveshWindow::OnDraveshWindowCreated() {
+  LauncherLink(Handle());
+  if (auto* bar = FindAs<forms::ScrollBar>("滚动条")) {
+    bar->SetRange(kPanelStartPosition, kPanelMaxPosition);
+    bar->SetSteps(1, 20);
+    bar->SetPosition(kPanelStartPosition);
+  }
+  for (const char* name : {"单选框_GET", "单选框_访问", "单选框_GBK解码"}) {
+    if (auto* radio = FindAs<forms::RadioButton>(name)) radio->Select();
+  }
+  ParkFocus();
+}
+
+void DraveshWindow::OnWindowClosed() { PostQuitMessage(0); }
+
+bool DraveshWindow::IsChecked(const Text& name) const {
+  if (auto* radio = FindAs<forms::RadioButton>(name)) return radio->IsChecked();
+  if (auto* check = FindAs<forms::CheckBox>(name)) return check->IsChecked();
+  return false;
+}
+
+forms::RichEdit* DraveshWindow::ReplyBox() const { return FindAs<forms::RichEdit>("编辑框_返回数据"); }
+
+void DraveshWindow::SetSubmitting(bool submitting) {
+  submitting_ = submitting;
+  for (const char* name : {"按钮_POST发送", "按钮_POST清空"}) {
+    if (forms::Control* button = Find(name)) button->SetEnabled(!submitting);
+  }
+}
+
+void DraveshWindow::SubmitRequest() {
+  if (submitting_) return;
+  const int method = IsChecked("单选框_POST") ? 1 : IsChecked("单选框_HEAD") ? 2 : 0;
+  // Checked before anything is taken or emptied: a refused submit loses nothing.
+  if (auto refusal = SubmitRefusal(GetText("编辑框_提交网址"), method, GetText("编辑框_提交数据"))) {
+    ShowInfoBox(kMessageScheme, *refusal);
+    return;
+  }
+  SetSubmitting(true);
+  forms::PumpPendingMessages();
+  if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
+  SetText("编辑框_返回协议头", "");
+
+  Text replyCookies;
+  Text replyHeaders;
+  const Bytes body = SendRequest(method, replyCookies, replyHeaders);
+  if (!IsChecked("选择框_字节集提交")) forms::PumpPendingMessages();
+  ShowReply(body, DecodeReply(body), replyCookies, replyHeaders);
+  forms::PumpPendingMessages();
+  SetSubmitting(false);
+}
+
+Bytes DraveshWindow::SendRequest(int method, Text& replyCookies, Text& replyHeaders) {
+  const bool byteMode = IsChecked("选择框_字节集提交");
+  Text url = GetText("编辑框_提交网址");
+  Text bodyText = GetText("编辑框_提交数据");
+  Bytes bodyBytes;
+  if (byteMode) {
+    // The body's stamp is taken first, the address's just after it.
+    const Text stampedBody = ReplaceTimeMarker(bodyText, MillisecondStamp());
+    url = ReplaceTimeMarker(url, MillisecondStamp());
+    bodyBytes = SubstituteFileBytes(stampedBody, fileBytes_);
+    bodyText.clear();
+  }
+  // The tick sends the request through the proxy typed beside it.
+  const Text proxy = IsChecked("选择框_伪装ID") ? TrimSpaces(GetText("编辑框_代理IP")) : Text();
+  // No address line follows the typed headers, so no separator either.
+  const Text headers = GetText("编辑框_提交协议头");
+  const Text cookies = GetText("编辑框_提交Cookies");
+  const bool noRedirect = IsChecked("选择框_重定向");
+
+  // Both back-ends take the same request; only their records differ.
+  auto send = [&](auto request, Bytes (*backEnd)(decltype(request)&)) {
+    request.url = url;
+    request.method = method;
+    request.bodyText = bodyText;
+    request.cookies = cookies;
+    request.headers = headers;
+    request.noRedirect = noRedirect;
+    request.bodyBytes = bodyBytes;
+    request.proxy = proxy;
+    const Bytes body = backEnd(request);
+    replyCookies = request.replyCookies;
+    replyHeaders = request.replyHeaders;
+    return body;
+  };
+  if (IsChecked("单选框_访问对象")) return send(WebObjectRequest{}, &WebAccessObject);
+  return send(WebAccessRequest{}, &WebAccess);
+}
+
+Text DraveshWindow::DecodeReply(const Bytes& body) const {
+  Text text;
+  if (IsChecked("单选框_GBK解码")) {
+    text = BytesToText(body);
+    text.resize(std::min(text.size(), text.find('\0')));
+  } else {
+    text = Utf8ToGbk(body);
+  }
+  if (IsChecked("选择框_USC2解码")) text = UnescapeUnicode(text);
+  return text;
+}
+
+void DraveshWindow::ShowReply(const Bytes& body, const Text& text, const Text& replyCookies,
+                              const Text& replyHeaders) {
+  if (IsChecked("选择框_返回图片")) {
+    // The text boxes keep the last text reply.
+    if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) {
+      picture->SetBytes(IsChecked("单选框_Base64解码") ? Base64Decode(text, true) : body);
+    }
+    return;
+  }
+  SetText("编辑框_返回数据", text);
+  SetText("编辑框_返回Cookie", replyCookies);
+  SetText("编辑框_返回协议头", replyHeaders);
+}
+
+void DraveshWindow::ResetRequestForm() {
+  if (submitting_) return;
+  for (const char* name : {"编辑框_提交网址", "编辑框_提交协议头", "编辑框_提交Cookies", "编辑框_提交数据",
+                           "编辑框_返回数据", "编辑框_返回协议头", "编辑框_返回Cookie"}) {
+    SetText(name, "");
+  }
+  if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
+  fileBytes_.clear();
+}
+
+void DraveshWindow::OpenSubmitFile() {
+  forms::FileDialogOptions options;
+  options.owner = Handle();
+  const Text path = forms::AskOpenFileName(options);
+  // A cancelled dialog keeps the earlier choice.
+  if (path.empty()) return;
+  SetText("编辑框_图片路径", path);
+  fileBytes_ = ReadWholeFile(path);
+  if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes(fileBytes_);
+}
+
+void DraveshWindow::FindDownInReply() {
+  forms::RichEdit* reply = ReplyBox();
+  auto* findBox = FindAs<forms::RichEdit>("编辑框_查找文本");
+  if (!reply || !findBox) return;
+  const Text find = findBox->GetText();
+  const forms::CharRange selection = reply->Selection();
+  // From the caret, or past the selection, so that repeated clicks step
+  // from one occurrence to the next and one at the very start is found.
+  const long from = selection.start + (selection.length > 0 ? selection.length : 0);
+  const std::optional<long> found = reply->Search(find, from, -1, true);
+  if (!found) {
+    ShowInfoBox(kMessageScheme, kNotFoundMessage);
+    return;
+  }
+  findBox->SetSelection(findBox->CharCount(), 0);
+  reply->SetSelection(*found, GbkCharCount(find));
+  reply->ScrollToCaret();
+  SetFocus(reply->Handle());
+}
+
+void DraveshWindow::FindUpInReply() {
+  forms::RichEdit* reply = ReplyBox();
+  if (!reply) return;
+  const forms::CharRange selection = reply->Selection();
+  const std::optional<CharRange> found =
+      FindUpRange(reply->GetText(), GetText("编辑框_查找文本"), CharRange{static_cast<int>(selection.start),
+                                                                       static_cast<int>(selection.length)});
+  if (!found) {
+    ShowInfoBox(kMessageScheme, kNotFoundMessage);
+    return;
+  }
+  reply->SetSelection(found->start, found->length);
+  reply->ScrollToCaret();
+  SetFocus(reply->Handle());
+}
+
+void DraveshWindow::ShowReplyInNotepad() {
+  if (openingNotepad_) return;
+  const Text reply = GetText("编辑框_返回数据");
+  if (reply.empty()) {
+    ShowInfoBox(kMessageScheme, kNoReplyMessage);
+    return;
+  }
+  openingNotepad_ = true;
+  ShowTextInNewNotepad(reply);
+  openingNotepad_ = false;
+}
+
+void DraveshWindow::CopyReplyToClipboard() {
+  const Text reply = GetText("编辑框_返回数据");
+  if (reply.empty()) {
+    ShowInfoBox(kMessageScheme, kNoReplyMessage);
+    return;
+  }
+  PutClipboardText(Handle(), reply);
+}
+
+void DraveshWindow::PanelWheelScroll(const EventArgs& args) {
+  auto* bar = FindAs<forms::ScrollBar>("滚动条");
+  if (!bar) return;
+  const PanelStep step = PanelWheelStep(bar->Position(), args.wheelDelta);
+  bar->SetPosition(step.position);
+  if (step.top) ApplyPanelScroll();
+}
+
+void DraveshWindow::ApplyPanelScroll() {
+  auto* bar = FindAs<forms::ScrollBar>("滚动条");
+  forms::Control* base = Find(kBase);
+  if (!bar || !base) return;
+  base->Move(0, -bar->Position(), kPanelWidth, kPanelHeight);
+}
+
+void DraveshWindow::ParkFocus() {
+  if (HWND bar = ControlHandle("滚动条")) SetFocus(bar);
+}
+
+}  // namespace corvala

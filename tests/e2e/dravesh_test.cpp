@@ -1,0 +1,668 @@
+// The HTTP request tool Dravesh driven as a user would, against a local HTTP
+// server inside the test: the request form with both back-ends, byte mode,
+// the decodings and picture replies, the find tools, Notepad, the clipboard
+// and the wheel scrolling of the base panel. One Dravesh run serves every
+// case, in order.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+#include "tests/harness/http_test_server.h"
+
+namespace corvala::harness {
+namespace {
+
+// Control ids of the window, in the order of its table.
+constexpr int kScrollBarId = 1001;
+constexpr int kBaseId = 1002;
+constexpr int kUrlId = 1004;
+constexpr int kSubmitId = 1005;
+constexpr int kResetId = 1006;
+constexpr int kGetId = 1007;
+constexpr int kPostId = 1008;
+constexpr int kHeadId = 1009;
+constexpr int kBodyId = 1011;
+constexpr int kHeadersId = 1012;
+constexpr int kCookiesId = 1013;
+constexpr int kWinInetId = 1016;
+constexpr int kObjectId = 1017;
+constexpr int kNoRedirectId = 1018;
+constexpr int kByteModeId = 1019;
+constexpr int kGbkId = 1020;
+constexpr int kUtf8Id = 1021;
+constexpr int kPictureModeId = 1022;
+constexpr int kUnescapeId = 1023;
+constexpr int kBase64Id = 1025;
+constexpr int kProxyTickId = 1026;
+constexpr int kProxyBoxId = 1028;
+constexpr int kFilePathId = 1030;
+constexpr int kChooseFileId = 1031;
+constexpr int kPictureId = 1032;
+constexpr int kFindTextId = 1035;
+constexpr int kFindDownId = 1036;
+constexpr int kFindUpId = 1037;
+constexpr int kNotepadId = 1038;
+constexpr int kClipboardId = 1039;
+constexpr int kReplyId = 1040;
+constexpr int kReplyHeadersId = 1041;
+constexpr int kReplyCookiesId = 1042;
+// The info box's controls.
+constexpr int kBoxTextId = 1001;
+constexpr int kBoxButtonId = 1002;
+
+const Text kAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+const Text kNotFound = "抱歉,请您输入需要寻找的关键字后重试！";
+const Text kNoReply = "抱歉,没有任何返回内容,请获取数据文本后重试！";
+
+bool IsWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// A PNG file of one colour, stored without compression, so the test knows
+// every pixel of the picture it serves.
+std::string SolidPng(int width, int height, uint32_t rgb) {
+  auto crc = [](const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+  };
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';
+    for (int x = 0; x < width; ++x) {
+      rows += static_cast<char>(rgb >> 16);
+      rows += static_cast<char>(rgb >> 8);
+      rows += static_cast<char>(rgb);
+    }
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : rows) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto n = static_cast<uint16_t>(rows.size());
+  std::string zlib = "\x78\x01";
+  zlib += '\x01';  // the last block, stored
+  zlib += static_cast<char>(n & 0xFF);
+  zlib += static_cast<char>(n >> 8);
+  zlib += static_cast<char>(~n & 0xFF);
+  zlib += static_cast<char>((~n >> 8) & 0xFF);
+  zlib += rows + be32((b << 16) | a);
+  const std::string header = be32(static_cast<uint32_t>(width)) + be32(static_cast<uint32_t>(height)) +
+                             std::string("\x08\x02\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += alphabet[(v >> 18) & 63];
+    out += alphabet[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? alphabet[v & 63] : '=';
+  }
+  return out;
+}
+
+constexpr uint32_t kPngColour = Rgb(0x20, 0x90, 0xD0);
+constexpr uint32_t kBase64PngColour = Rgb(0xE0, 0x40, 0x30);
+
+struct Suite {
+  std::unique_ptr<FakeLauncher> launcher;
+  HttpTestServer server;
+  std::unique_ptr<ProgramRun> dravesh;
+  std::unique_ptr<TempFolder> files;
+  HWND main = nullptr;
+};
+
+Suite* suite = nullptr;
+
+class DraveshTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suite = new Suite;
+    suite->launcher = std::make_unique<FakeLauncher>();
+    suite->files = std::make_unique<TempFolder>();
+    CannedReply picture;
+    picture.headerLines = {"Content-Type: image/png"};
+    picture.body = SolidPng(40, 20, kPngColour);
+    suite->server.SetReply("/picture", picture);
+    CannedReply encoded;
+    encoded.body = Base64(SolidPng(40, 20, kBase64PngColour));
+    suite->server.SetReply("/picture-base64", encoded);
+    // Many lines of 600 bytes: Wine's request libraries cut a single line of
+    // several kilobytes short, so the block is made long from lines they keep.
+    CannedReply manyHeaders;
+    for (int i = 0; i < 12; ++i) {
+      manyHeaders.headerLines.push_back("X-Fill-" + std::to_string(i) + ": " + std::string(600, 'a' + i));
+    }
+    manyHeaders.body = "long headers";
+    suite->server.SetReply("/many-headers", manyHeaders);
+    // A proxied request names the whole URL; Wine's WinINet adds the port.
+    CannedReply proxied;
+    proxied.body = "via proxy";
+    suite->server.SetReply("http://corvala.invalid/text", proxied);
+    suite->server.SetReply("http://corvala.invalid:80/text", proxied);
+    if (!suite->server.Start()) return;
+    StartOptions options;
+    options.exe = PluginDir() + L"\\Dravesh.exe";
+    options.subfolder = L"插件";
+    suite->dravesh = ProgramRun::Start(options);
+    if (!suite->dravesh) return;
+    suite->main = suite->dravesh->WaitForMainWindow();
+    WaitUntil([] { return !suite->launcher->hellos().empty(); }, 5000);
+  }
+  static void TearDownTestSuite() {
+    delete suite;
+    suite = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(suite->dravesh, nullptr);
+    ASSERT_NE(suite->main, nullptr);
+    ASSERT_NE(suite->server.Port(), 0);
+  }
+
+  static HWND Main() { return suite->main; }
+  static HWND Ctl(int id) { return FindControl(Main(), id); }
+  static HttpTestServer& Server() { return suite->server; }
+  // The whole text of a control, however long (WM_GETTEXT across processes
+  // into a buffer of the text's own length).
+  static Text Field(int id) {
+    HWND control = Ctl(id);
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length)) return {};
+    std::wstring buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG, 3000, &copied)) {
+      return {};
+    }
+    buffer.resize(std::min<size_t>(copied, length));
+    return FromWide(buffer);
+  }
+  static void Type(int id, const Text& text) { ASSERT_TRUE(SetControlText(Main(), id, text)); }
+  // A radio button chosen as a click chooses it.
+  static void Choose(int id) {
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(Ctl(id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+    ASSERT_EQ(SendMessageW(Ctl(id), BM_GETCHECK, 0, 0), BST_CHECKED);
+  }
+  static void Tick(int id, bool on) { SendMessageW(Ctl(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+  // 提交数据, returning once the request has been made and shown.
+  static void Submit() {
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(Ctl(kSubmitId), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &result));
+    ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Ctl(kSubmitId)) != FALSE; }, 30000));
+  }
+  static void Get(const std::string& path) {
+    Type(kUrlId, Server().Url(path));
+    Server().ClearRequests();
+    Submit();
+  }
+
+  // The info box the program shows: the top-level window of the program,
+  // other than the form, that holds the box's button.
+  static HWND WaitForInfoBox() {
+    HWND box = nullptr;
+    WaitUntil([&] {
+      for (HWND w : TopWindowsOfProcess(suite->dravesh->pid())) {
+        if (w != Main() && GetDlgItem(w, kBoxButtonId) && GetDlgItem(w, kBoxTextId)) box = w;
+      }
+      return box != nullptr;
+    }, 8000);
+    return box;
+  }
+  // Clicks a button whose handler shows a message, reads it and closes the box.
+  static Text MessageOf(int buttonId) {
+    EXPECT_TRUE(ClickControl(Main(), buttonId));
+    HWND box = WaitForInfoBox();
+    if (!box) return "<no message>";
+    const Text text = GetControlText(box, kBoxTextId);
+    ClickControl(box, kBoxButtonId);
+    WaitUntil([&] { return !IsWindow(box); }, 5000);
+    PumpFor(100);
+    return text;
+  }
+  static std::pair<int, int> ReplySelection() {
+    const LRESULT packed = SendMessageW(Ctl(kReplyId), EM_GETSEL, 0, 0);
+    return {LOWORD(packed), HIWORD(packed) - LOWORD(packed)};
+  }
+  static int PanelTop() {
+    RECT rect{};
+    GetWindowRect(Ctl(kBaseId), &rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(Main(), &corner);
+    return corner.y;
+  }
+  static HWND FocusOfDravesh() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info);
+    return info.hwndFocus;
+  }
+};
+
+TEST_F(DraveshTest, SaysHelloToTheLauncherWithItsCaption) {
+  EXPECT_EQ(WindowTitle(Main()), "Dravesh");
+  ASSERT_EQ(suite->launcher->hellos().size(), 1u);
+  EXPECT_EQ(suite->launcher->hellos()[0],
+            "功能初始化｜" + std::to_string(reinterpret_cast<intptr_t>(Main())) + "-Dravesh");
+  RECT rect{};
+  GetWindowRect(Main(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 720);
+  EXPECT_EQ(rect.bottom - rect.top, 520);
+  // The focus starts on the scroll bar outside the visible area.
+  EXPECT_EQ(FocusOfDravesh(), Ctl(kScrollBarId));
+}
+
+TEST_F(DraveshTest, MethodsArriveWithCompletedHeadersAndBodyThroughBothBackEnds) {
+  for (int backEnd : {kWinInetId, kObjectId}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+    Choose(backEnd);
+    struct Case {
+      int method;
+      const char* verb;
+      Text body;
+    } cases[] = {{kGetId, "GET", ""}, {kPostId, "POST", "a=1&b=2"}, {kHeadId, "HEAD", "h=1"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.verb);
+      Choose(c.method);
+      Type(kBodyId, c.body);
+      Type(kHeadersId, "X-Probe: 1");
+      Get("/text?q=1");
+      const RecordedRequest got = Server().LastRequest();
+      EXPECT_EQ(got.method, c.verb);
+      EXPECT_EQ(got.target, "/text?q=1");
+      EXPECT_EQ(got.body, c.body);
+      EXPECT_EQ(got.Header("X-Probe"), "1");
+      EXPECT_EQ(got.Header("Accept"), "*/*");
+      EXPECT_EQ(got.Header("Referer"), Server().Url("/text?q=1"));
+      EXPECT_EQ(got.Header("Accept-Language"), "zh-cn");
+      EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded");
+      EXPECT_EQ(got.Header("User-Agent"), kAgent);
+      EXPECT_EQ(Field(kReplyId), c.method == kHeadId ? "" : "hello");
+      EXPECT_NE(Field(kReplyHeadersId).find("200 OK"), Text::npos) << Field(kReplyHeadersId);
+    }
+    Choose(kGetId);
+    Type(kBodyId, "");
+    Type(kHeadersId, "");
+
+    // Cookies go as one header; reply cookies of every spelling come back
+    // merged with the sent ones.
+    Type(kCookiesId, "s=9; a=0");
+    Get("/cookies");
+    EXPECT_EQ(Server().LastRequest().HeaderCount("Cookie"), 1);
+    EXPECT_EQ(Server().LastRequest().Header("Cookie"), "s=9; a=0");
+    EXPECT_EQ(Field(kReplyCookiesId), "a=1; b=2; c=3; d=4; s=9");
+    EXPECT_EQ(Field(kReplyHeadersId).find("set-cookie"), Text::npos);
+    Type(kCookiesId, "");
+
+    // 禁止重定向 shows the redirect itself.
+    Tick(kNoRedirectId, true);
+    Get("/redirect");
+    EXPECT_EQ(Field(kReplyId), "moved");
+    EXPECT_EQ(Server().Requests().size(), 1u);
+    EXPECT_NE(Field(kReplyHeadersId).find("Location: /text"), Text::npos);
+    Tick(kNoRedirectId, false);
+    Get("/redirect");
+    EXPECT_EQ(Field(kReplyId), "hello");
+
+    Get("/large");
+    EXPECT_EQ(Field(kReplyId), HttpTestServer::LargeBody());
+    Get("/many-headers");
+    EXPECT_EQ(Field(kReplyId), "long headers");
+    const Text headers = Field(kReplyHeadersId);
+    EXPECT_GT(headers.size(), 7000u);
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_NE(headers.find("X-Fill-" + std::to_string(i) + ": " + std::string(600, 'a' + i) + "\r\n"), Text::npos);
+    }
+  }
+  Choose(kWinInetId);
+}
+
+TEST_F(DraveshTest, RefusedSubmitsSendNothingAndKeepTheChosenFile) {
+  // A 3-byte file with a zero byte, chosen with "...".
+  const std::wstring file = suite->files->File(L"three.bin");
+  {
+    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    const char bytes[3] = {'\x41', '\x00', '\xFF'};
+    DWORD written = 0;
+    WriteFile(out, bytes, 3, &written, nullptr);
+    CloseHandle(out);
+  }
+  ASSERT_TRUE(ClickControl(Main(), kChooseFileId));
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND w : TopWindowsOfProcess(suite->dravesh->pid())) {
+      if (WindowClass(w) == "#32770") dialog = w;
+    }
+    return dialog != nullptr;
+  }, 8000)) << "the open-file dialog";
+  // The file name box: the edit of the system's id (inside its combo box in
+  // the explorer-style dialog), else the first edit.
+  HWND nameBox = nullptr;
+  for (HWND w : Descendants(dialog)) {
+    if (WindowClass(w) != "Edit") continue;
+    if (!nameBox || GetDlgCtrlID(w) == 0x47C || GetDlgCtrlID(w) == 0x480) nameBox = w;
+    if (GetDlgCtrlID(w) == 0x47C || GetDlgCtrlID(w) == 0x480) break;
+  }
+  if (!nameBox) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_NE(nameBox, nullptr);
+  ASSERT_TRUE(SetText(nameBox, FromWide(file)));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 8000));
+  ASSERT_TRUE(WaitUntil([&] { return Field(kFilePathId) == FromWide(file); }, 5000)) << Field(kFilePathId);
+
+  Server().ClearRequests();
+  Choose(kPostId);
+  Type(kUrlId, "");
+  Type(kBodyId, "a{hex}b");
+  EXPECT_EQ(MessageOf(kSubmitId), "抱歉,请您输入需要提交的地址！");
+  Type(kUrlId, Server().Url("/text"));
+  Type(kBodyId, "");
+  EXPECT_EQ(MessageOf(kSubmitId), "抱歉,请您输入需要提交POST数据！");
+  EXPECT_TRUE(Server().Requests().empty());
+
+  // Byte mode: the file's three bytes stand for "{hex}", on every submit.
+  Tick(kByteModeId, true);
+  Type(kBodyId, "a{hex}b");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Server().ClearRequests();
+    Submit();
+    EXPECT_EQ(Server().LastRequest().body, std::string("a\x41\x00\xFF" "b", 5));
+  }
+
+  // "{time}" becomes a 13-digit stamp of the UTC clock, in the body and the URL.
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const long long serverMs =
+      static_cast<long long>((ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart - 116444736000000000ULL) /
+                             10000);
+  Type(kUrlId, Server().Url("/text?t={time}"));
+  Type(kBodyId, "s={time}");
+  Server().ClearRequests();
+  Submit();
+  const RecordedRequest stamped = Server().LastRequest();
+  ASSERT_EQ(stamped.target.size(), std::string("/text?t=").size() + 13) << stamped.target;
+  ASSERT_EQ(stamped.body.size(), 15u) << stamped.body;
+  for (const std::string& stamp : {stamped.target.substr(8), stamped.body.substr(2)}) {
+    EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
+    EXPECT_LE(std::llabs(std::stoll(stamp) - serverMs), 1000) << stamp;
+  }
+  Tick(kByteModeId, false);
+  Type(kBodyId, "");
+  Choose(kGetId);
+}
+
+TEST_F(DraveshTest, RepliesAreDecodedAsChosen) {
+  Choose(kUtf8Id);
+  Get("/utf8");
+  EXPECT_EQ(Field(kReplyId), "中文");
+  Choose(kGbkId);
+  Get("/utf8");
+  EXPECT_NE(Field(kReplyId), "中文") << "UTF-8 bytes read as GBK";
+  Get("/gbk");
+  EXPECT_EQ(Field(kReplyId), "中文");
+  Tick(kUnescapeId, true);
+  Get("/escapes");
+  EXPECT_EQ(Field(kReplyId), "中文");
+  Tick(kUnescapeId, false);
+}
+
+TEST_F(DraveshTest, PictureRepliesShowInThePictureBoxAndLeaveTheTextBoxes) {
+  Get("/text");
+  ASSERT_EQ(Field(kReplyId), "hello");
+  Choose(kPictureModeId);
+  struct Case {
+    const char* path;
+    uint32_t colour;
+    bool base64;
+  } cases[] = {{"/picture", kPngColour, false}, {"/picture-base64", kBase64PngColour, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.base64) Choose(kBase64Id);
+    Get(c.path);
+    PumpFor(300);
+    const Image shot = CaptureWindow(Ctl(kPictureId));
+    ASSERT_FALSE(shot.empty());
+    EXPECT_FALSE(shot.IsBlank());
+    EXPECT_TRUE(SameColour(shot.At(10, 10), c.colour)) << std::hex << shot.At(10, 10);
+    EXPECT_TRUE(SameColour(shot.At(39, 19), c.colour)) << std::hex << shot.At(39, 19);
+    EXPECT_FALSE(SameColour(shot.At(60, 40), c.colour)) << "the picture keeps its size";
+    EXPECT_EQ(Field(kReplyId), "hello");
+    EXPECT_EQ(Field(kReplyHeadersId), "");
+  }
+  CaptureWindow(Main()).SaveBmp(ScreenshotDir() + L"\\dravesh_picture.bmp");
+  Choose(kGbkId);
+}
+
+TEST_F(DraveshTest, TheTickSendsTheRequestThroughTheTypedProxy) {
+  const Text proxy = "127.0.0.1:" + std::to_string(Server().Port());
+  Tick(kProxyTickId, true);
+  Type(kProxyBoxId, proxy);
+  for (int backEnd : {kWinInetId, kObjectId}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+    Choose(backEnd);
+    Type(kUrlId, "http://corvala.invalid/text");
+    Server().ClearRequests();
+    Submit();
+    EXPECT_EQ(Field(kProxyBoxId), proxy) << "the box is never overwritten";
+    if (backEnd == kObjectId && IsWine()) {
+      // Wine's request object takes the proxy but resolves the host itself.
+      EXPECT_TRUE(Server().Requests().empty());
+      continue;
+    }
+    const RecordedRequest got = Server().LastRequest();
+    // Wine's WinINet writes the default port into the proxied target.
+    EXPECT_TRUE(got.target == "http://corvala.invalid/text" || got.target == "http://corvala.invalid:80/text")
+        << got.target;
+    EXPECT_EQ(got.Header("Host"), "corvala.invalid");
+    EXPECT_EQ(Field(kReplyId), "via proxy");
+    for (const auto& header : got.headers) EXPECT_FALSE(header.first.empty());
+  }
+  Tick(kProxyTickId, false);
+  Choose(kWinInetId);
+}
+
+TEST_F(DraveshTest, FindDownAndUpSelectCharacterRanges) {
+  // a0 b1 c2 中3 CRLF4 中5 a6 b7 c8: a double-byte character and a line
+  // break count one character each.
+  Type(kReplyId, "abc中\r\n中abc");
+  Type(kFindTextId, "abc");
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(0, 3)) << "an occurrence at the very start";
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(6, 3));
+  EXPECT_EQ(MessageOf(kFindDownId), kNotFound);
+  EXPECT_EQ(ReplySelection(), std::make_pair(6, 3));
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindUpId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(0, 3));
+  EXPECT_EQ(MessageOf(kFindUpId), kNotFound);
+  EXPECT_EQ(ReplySelection(), std::make_pair(0, 3)) << "a miss leaves the selection";
+  Type(kFindTextId, "中a");
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(5, 2));
+  Type(kFindTextId, "c中");
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindUpId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
+}
+
+TEST_F(DraveshTest, TheWheelMovesTheBasePanelFortyFivePixelsANotch) {
+  // The wheel over a box parks the focus on the scroll bar.
+  PostMessageW(Ctl(kUrlId), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(100, 100));
+  ASSERT_TRUE(WaitUntil([] { return FocusOfDravesh() == Ctl(kScrollBarId); }, 3000));
+  EXPECT_EQ(PanelTop(), 0);
+  struct Notch {
+    int delta;
+    int top;
+  } notches[] = {{-WHEEL_DELTA, -46}, {-WHEEL_DELTA, -91}, {-WHEEL_DELTA, -136}, {-WHEEL_DELTA, -181},
+                 {-WHEEL_DELTA, -181}, {WHEEL_DELTA, -145}, {WHEEL_DELTA, -100}, {WHEEL_DELTA, -55},
+                 {WHEEL_DELTA, -10},   {WHEEL_DELTA, 0},    {WHEEL_DELTA, 0}};
+  for (const Notch& notch : notches) {
+    PostMessageW(Ctl(kScrollBarId), WM_MOUSEWHEEL, MAKEWPARAM(0, notch.delta), MAKELPARAM(100, 100));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
+    WaitUntil([&] { return PanelTop() == notch.top; }, 2000);
+    EXPECT_EQ(PanelTop(), notch.top);
+  }
+}
+
+TEST_F(DraveshTest, ClipboardAndNotepadTakeTheReply) {
+  Get("/text");
+  ASSERT_EQ(Field(kReplyId), "hello");
+  const Image shot = CaptureWindow(Ctl(kReplyId));
+  EXPECT_FALSE(shot.IsBlank()) << "the reply shows";
+  CaptureWindow(Main()).SaveBmp(ScreenshotDir() + L"\\dravesh_reply.bmp");
+
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  ASSERT_TRUE(ClickAndWait(Ctl(kClipboardId)));
+  Text copied;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    copied = FromWide(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  EXPECT_EQ(copied, "hello");
+
+  // A Notepad of the test's own lies in front; the reply must not go there.
+  std::wstring command = L"notepad.exe";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION decoy{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &decoy));
+  CloseHandle(decoy.hThread);
+  HWND decoyEdit = nullptr;
+  WaitUntil([&] {
+    HWND window = FindTopWindowOfProcess(decoy.dwProcessId);
+    decoyEdit = window ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+    return decoyEdit != nullptr;
+  }, 10000);
+  ASSERT_NE(decoyEdit, nullptr);
+  SetForegroundWindow(GetAncestor(decoyEdit, GA_ROOT));
+
+  ASSERT_TRUE(ClickControl(Main(), kNotepadId));
+  HWND started = nullptr;
+  WaitUntil([&] {
+    for (HWND w = FindWindowW(L"Notepad", nullptr); w; w = FindWindowExW(nullptr, w, L"Notepad", nullptr)) {
+      const DWORD pid = ProcessOfWindow(w);
+      if (pid != decoy.dwProcessId) {
+        HWND edit = FindWindowExW(w, nullptr, L"Edit", nullptr);
+        if (edit && GetText(edit) == "hello") started = w;
+      }
+    }
+    return started != nullptr;
+  }, 15000);
+  EXPECT_NE(started, nullptr) << "the reply in the started Notepad";
+  EXPECT_EQ(GetText(decoyEdit), "");
+  EXPECT_EQ(Field(kUrlId), Server().Url("/text"));
+  if (started) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, ProcessOfWindow(started));
+    if (process) {
+      TerminateProcess(process, 0);
+      CloseHandle(process);
+    }
+  }
+  TerminateProcess(decoy.hProcess, 0);
+  CloseHandle(decoy.hProcess);
+  PumpFor(300);
+}
+
+TEST_F(DraveshTest, ResetEmptiesTheBoxesAndTheToolsThenHaveNothing) {
+  Type(kHeadersId, "X: 1");
+  Type(kCookiesId, "c=1");
+  Type(kBodyId, "b");
+  Type(kProxyBoxId, "keep");
+  Type(kFindTextId, "hel");
+  ASSERT_TRUE(ClickAndWait(Ctl(kResetId)));
+  for (int id : {kUrlId, kHeadersId, kCookiesId, kBodyId, kReplyId, kReplyHeadersId, kReplyCookiesId}) {
+    EXPECT_EQ(Field(id), "") << id;
+  }
+  EXPECT_EQ(Field(kProxyBoxId), "keep");
+  EXPECT_EQ(Field(kFindTextId), "hel");
+  EXPECT_FALSE(Field(kFilePathId).empty()) << "the file path stays";
+  EXPECT_EQ(MessageOf(kClipboardId), kNoReply);
+  EXPECT_EQ(MessageOf(kNotepadId), kNoReply);
+
+  // After the reset "{hex}" stands for no bytes.
+  Tick(kByteModeId, true);
+  Choose(kPostId);
+  Type(kBodyId, "a{hex}b");
+  Get("/text");
+  EXPECT_EQ(Server().LastRequest().body, "ab");
+  Tick(kByteModeId, false);
+  Choose(kGetId);
+}
+
+TEST_F(DraveshTest, NothingElseRunsWhileASubmitWaitsForItsReply) {
+  HttpTestServer silent;
+  ASSERT_TRUE(silent.Start());
+  const Text url = silent.Url("/never");
+  Type(kUrlId, url);
+  ASSERT_TRUE(ClickControl(Main(), kSubmitId));
+  ASSERT_TRUE(WaitUntil([&] { return !silent.Requests().empty(); }, 10000));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kSubmitId)));
+  EXPECT_FALSE(IsWindowEnabled(Ctl(kResetId)));
+  // Clicks that reach the form all the same wait in its queue; the submit
+  // pumps them once its reply is in, and they find it still running.
+  SendCommand(Main(), kSubmitId, BN_CLICKED);
+  SendCommand(Main(), kResetId, BN_CLICKED);
+  PumpFor(300);
+  silent.Stop();  // the request ends without a reply
+  ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Ctl(kSubmitId)) != FALSE; }, 15000));
+  PumpFor(300);
+  EXPECT_EQ(silent.Requests().size(), 1u);
+  EXPECT_EQ(Field(kUrlId), url) << "no reset ran inside the submit";
+  EXPECT_EQ(Field(kReplyId), "");
+}
+
+TEST_F(DraveshTest, RunsOnWithoutTheLauncher) {
+  suite->launcher->Close();
+  PumpFor(2000);
+  EXPECT_TRUE(suite->dravesh->IsRunning());
+  PostMessageW(Main(), WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(suite->dravesh->WaitForExit(8000, &code));
+  EXPECT_EQ(code, 0u);
+
+  // Started with no launcher at all, it runs on by itself.
+  StartOptions options;
+  options.exe = PluginDir() + L"\\Dravesh.exe";
+  auto alone = ProgramRun::Start(options);
+  ASSERT_NE(alone, nullptr);
+  HWND window = alone->WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  PumpFor(1500);
+  EXPECT_TRUE(alone->IsRunning());
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(alone->WaitForExit(8000, &code));
+}
+
+}  // namespace
+}  // namespace corvala::harness
