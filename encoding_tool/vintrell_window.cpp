@@ -37,12 +37,7 @@ constexpr std::array<ToolbarButton, 9> kToolbarButtons{{
 }};
 
 forms::FormSpec WindowSpec() {
-  forms::FormSpec spec;
-  spec.caption = "Vintrell";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 520;
+  forms::FormSpec spec = forms::ToolFormSpec("Vintrell");
   spec.fontName = "微软雅黑";
   return spec;
 }

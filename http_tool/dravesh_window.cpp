@@ -37,15 +37,7 @@ const char* const kWheelParkers[] = {"编辑框_查找文本",   "编辑框_代�
                                      "编辑框_提交数据",   "编辑框_返回协议头", "编辑框_返回Cookie", "图片框_底图",
                                      "编辑框_图片路径",   "编辑框_提交Cookies", "编辑框_提交网址"};
 
-forms::FormSpec WindowSpec() {
-  forms::FormSpec spec;
-  spec.caption = "Dravesh";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 520;
-  return spec;
-}
+forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Dravesh"); }
 
 ControlRow In(ControlRow row, const Text& parent, int page = -1) {
   row.parent = parent;

@@ -35,15 +35,7 @@ constexpr int kCodeTab = 4;
 constexpr int kFixedMatchColumns = 2;
 constexpr int kMatchColumnWidth = 100;
 
-forms::FormSpec WindowSpec() {
-  forms::FormSpec spec;
-  spec.caption = "Sarnethy";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 520;
-  return spec;
-}
+forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
 ControlRow MultiLineEdit(Text name, int x, int y, int width, int height) {
   ControlRow row = MakeRow(forms::EditKind, std::move(name), x, y, width, height);

@@ -35,15 +35,7 @@ struct TransformFinished {
 // The buttons a load, a run or a transform keeps disabled until it is over.
 const char* const kBusyButtons[] = {"加载代码", "运行代码", "压缩代码", "美化代码", "EVAL加密", "EVAL解码"};
 
-forms::FormSpec WindowSpec() {
-  forms::FormSpec spec;
-  spec.caption = "Tessivar";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 520;
-  return spec;
-}
+forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Tessivar"); }
 
 ControlRow EditRow(const char* name, int x, int y, int width, int height, uint32_t style = 0) {
   ControlRow row = forms::MakeRow(forms::EditKind, name, x, y, width, height);

@@ -52,15 +52,7 @@ std::vector<MenuItem> OtherMenuItems() {
           {Command(11), "解禁所有按钮"}, {Command(12), "显示所有控件"}};
 }
 
-forms::FormSpec InspectorSpec() {
-  forms::FormSpec spec;
-  spec.caption = "";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 520;
-  return spec;
-}
+forms::FormSpec InspectorSpec() { return forms::ToolFormSpec(""); }
 
 std::vector<ControlRow> InspectorRows() {
   std::vector<ControlRow> rows;

@@ -11,6 +11,16 @@ constexpr wchar_t kFormClass[] = L"CorvalaForm";
 
 }  // namespace
 
+FormSpec ToolFormSpec(Text caption, int height) {
+  FormSpec spec;
+  spec.caption = std::move(caption);
+  spec.x = 50;
+  spec.y = 50;
+  spec.width = 720;
+  spec.height = height;
+  return spec;
+}
+
 Form::Form(FormSpec spec, std::vector<ControlRow> rows)
     : spec_(std::move(spec)), rows_(std::move(rows)) {}
 

@@ -45,6 +45,10 @@ struct FormSpec {
   int fontHeight = 12;               // pixels (character height)
 };
 
+// The tools' main windows all open at 50,50, 720 pixels wide: the launcher
+// moves them into its panel, which has that width.
+FormSpec ToolFormSpec(Text caption, int height = 520);
+
 class Form : public Window {
  public:
   Form(FormSpec spec, std::vector<ControlRow> rows);
