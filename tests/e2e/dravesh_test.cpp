@@ -537,19 +537,9 @@ TEST_F(DraveshTest, ClipboardAndNotepadTakeTheReply) {
   EXPECT_FALSE(shot.IsBlank()) << "the reply shows";
   CaptureWindow(Main()).SaveBmp(ScreenshotDir() + L"\\dravesh_reply.bmp");
 
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
+  EmptyTheClipboard();
   ASSERT_TRUE(ClickAndWait(Ctl(kClipboardId)));
-  Text copied;
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    copied = FromWide(static_cast<const wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  EXPECT_EQ(copied, "hello");
+  EXPECT_EQ(ClipboardText(), "hello");
 
   // A Notepad of the test's own lies in front; the reply must not go there.
   std::wstring command = L"notepad.exe";

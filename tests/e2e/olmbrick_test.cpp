@@ -129,19 +129,6 @@ void ExpectSampleTree(HWND tree) {
   }
 }
 
-Text ClipboardText() {
-  Text text;
-  if (!OpenClipboard(nullptr)) return "<no clipboard>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = FromWide(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 TEST_F(OlmbrickTest, RunsAloneWithoutLauncher) {
   PumpFor(2500);
   EXPECT_TRUE(run_->IsRunning());

@@ -50,20 +50,6 @@ bool WriteFileText(const std::wstring& path, const Text& content) {
   return std::fclose(out) == 0 && written;
 }
 
-Text ClipboardText() {
-  Text text = "<no clipboard>";
-  if (!OpenClipboard(nullptr)) return text;
-  text = "<no text>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = FromWide(wide);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 // One running tool with its boxes.
 struct Tool {
   std::unique_ptr<ProgramRun> run;

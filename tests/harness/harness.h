@@ -3,6 +3,7 @@
 // programs under Wine and drive them the way a user would, through window
 // messages, from another process.
 #include "tests/harness/answer_probe.h"
+#include "tests/harness/clipboard_read.h"
 #include "tests/harness/control_access.h"
 #include "tests/harness/fake_launcher.h"
 #include "tests/harness/large_json.h"
