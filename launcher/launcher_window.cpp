@@ -5,7 +5,7 @@
 #include "launcher/launcher_globals.h"
 #include "launcher/launcher_pictures.h"
 #include "launcher/page_navigation.h"
-#include "launcher/run_directory.h"
+#include "framework/run_directory.h"
 #include "launcher/tool_embedding.h"
 #include "launcher/web_view/engine_start.h"
 

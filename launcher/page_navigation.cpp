@@ -7,7 +7,7 @@
 #include "framework/forms/form.h"
 #include "framework/info_box.h"
 #include "launcher/navigation_actions.h"
-#include "launcher/run_directory.h"
+#include "framework/run_directory.h"
 #include "launcher/tool_embedding.h"
 #include "launcher/web_view/text_conversions.h"
 

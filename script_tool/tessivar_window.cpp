@@ -10,8 +10,8 @@
 #include "framework/info_box.h"
 #include "framework/launcher_link.h"
 #include "framework/text_split.h"
-#include "launcher/first_run/disk_files.h"
-#include "launcher/run_directory.h"
+#include "framework/disk_files.h"
+#include "framework/run_directory.h"
 #include "script_tool/data_folder.h"
 #include "script_tool/replace_pairs.h"
 #include "script_tool/result_page.h"
@@ -372,7 +372,7 @@ LRESULT TessivarWindow::OnTransformFinished(LPARAM result) {
 void TessivarWindow::OnBrowserRunClicked() {
   const Text folder = RunDirectory();
   // Written on every press, whatever follows; a failed write is not reported.
-  first_run::WriteWholeFile(WidePath(folder + "\\文件.zip"), BootstrapArchiveData(), BootstrapArchiveSize());
+  WriteWholeFile(WidePath(folder + "\\文件.zip"), BootstrapArchiveData(), BootstrapArchiveSize());
   const Text callText = GetText("编辑框_函数");
   if (callText.empty()) {
     ShowInfoBox(1, "抱歉，请先您选择一个函数在运行！");
@@ -380,7 +380,7 @@ void TessivarWindow::OnBrowserRunClicked() {
   }
   const Text page = BuildResultPage(ResultPageTemplate(), EditorText(), callText);
   const std::wstring pagePath = WidePath(folder + "\\data\\JS.html");
-  if (!first_run::WriteWholeFile(pagePath, page.data(), page.size())) return;
+  if (!WriteWholeFile(pagePath, page.data(), page.size())) return;
   ShellExecuteW(Handle(), L"open", pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -10,7 +10,7 @@
 
 #include "framework/codepage.h"
 #include "launcher/first_run/archive_entry_names.h"
-#include "launcher/first_run/disk_files.h"
+#include "framework/disk_files.h"
 
 namespace corvala::first_run {
 namespace {

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "launcher/first_run/archive_extraction.h"
-#include "launcher/first_run/disk_files.h"
+#include "framework/disk_files.h"
 #include "launcher/first_run/first_run_paths.h"
-#include "launcher/run_directory.h"
+#include "framework/run_directory.h"
 
 namespace corvala::first_run {
 namespace {

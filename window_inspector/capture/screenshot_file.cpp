@@ -4,19 +4,15 @@
 
 #include <cstdio>
 
+#include "framework/disk_files.h"
 #include "window_inspector/capture/png_encode.h"
 
 namespace corvala {
 namespace {
 
+// No half picture is left under the chosen name: a failed write removes it.
 bool WriteWholeFile(const Text& path, const Bytes& bytes) {
-  std::wstring wide = ToWide(path);
-  FILE* out = _wfopen(wide.c_str(), L"wb");
-  if (!out) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  written = std::fclose(out) == 0 && written;
-  if (!written) _wremove(wide.c_str());  // no half picture under the chosen name
-  return written;
+  return corvala::WriteWholeFile(ToWide(path), bytes.data(), bytes.size());
 }
 
 }  // namespace

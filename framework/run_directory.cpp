@@ -1,4 +1,4 @@
-#include "launcher/run_directory.h"
+#include "framework/run_directory.h"
 
 #include <windows.h>
 

@@ -1,9 +1,10 @@
 #pragma once
-// The few file operations the first run needs, on UTF-16 paths.
+// Whole-file writes and folder checks on UTF-16 paths, for the launcher's
+// first run and the tools that write files beside themselves.
 #include <cstddef>
 #include <string>
 
-namespace corvala::first_run {
+namespace corvala {
 
 // An existence test that finds files and folders alike.
 bool PathExists(const std::wstring& path);
@@ -18,4 +19,4 @@ bool EnsureFoldersBelow(const std::wstring& base, const std::wstring& relative);
 // overwritten too: Windows refuses to truncate a hidden file otherwise.
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
-}  // namespace corvala::first_run
+}  // namespace corvala

@@ -1,10 +1,10 @@
-#include "launcher/first_run/disk_files.h"
+#include "framework/disk_files.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-namespace corvala::first_run {
+namespace corvala {
 namespace {
 
 class FileHandle {
@@ -78,4 +78,4 @@ bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
   return ok;
 }
 
-}  // namespace corvala::first_run
+}  // namespace corvala

@@ -1,6 +1,6 @@
 #pragma once
-// The folder of the launcher's executable, where its first-run files and the
-// plug-in folder live.
+// The folder of the running program's executable: the launcher keeps its
+// first-run files and plug-in folder there, the tools their own files.
 #include "framework/codepage.h"
 
 namespace corvala {
