@@ -149,8 +149,12 @@ void TreeContentView::OnItemExpanding(HTREEITEM item) {
   } else {
     BeginChildren(order);
   }
+  // Only the item's own items: they go under an item not open yet, which
+  // costs the tree no layout, while an insert elsewhere in a shown part
+  // would have it lay out and repaint everything below, item by item, with
+  // redrawing on. Other waiting inserts wait for their ticks.
   expandingNow_ = order;
-  RunSlice(false);
+  RunSlice(false, order);
   expandingNow_ = -1;
   if (Loading()) ScheduleTick();
 }
@@ -208,7 +212,7 @@ void TreeContentView::NoteShownChange(int32_t item) {
   if (topmostChange_ < 0 || item < topmostChange_) topmostChange_ = item;
 }
 
-int32_t TreeContentView::RunSlice(bool unbounded) {
+int32_t TreeContentView::RunSlice(bool unbounded, int32_t within) {
   if (inSlice_ || !tree_) return 0;
   inSlice_ = true;
   const int64_t start = NowMs();
@@ -232,6 +236,7 @@ int32_t TreeContentView::RunSlice(bool unbounded) {
       jobs_.pop_back();
       continue;
     }
+    if (within >= 0 && (job.parent < within || job.parent >= index_.SubtreeEnd(within))) break;
     const int32_t item = job.next;
     const int32_t parent = job.parent;
     job.next = index_.NextSibling(item);
@@ -259,7 +264,10 @@ int32_t TreeContentView::RunSlice(bool unbounded) {
 
 void TreeContentView::FinishLoading() {
   StopTicks();
+  target_.Send(WM_SETREDRAW, FALSE, 0);
   RunSlice(true);
+  target_.Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(tree_, nullptr, FALSE);
   if (loaded_) loaded_();
 }
 

@@ -112,7 +112,8 @@ class TreeContentView {
 
   // Whether inserts are still waiting for timer ticks.
   bool Loading() const { return !jobs_.empty() || !doomed_.empty(); }
-  // Inserts everything that is waiting, now.
+  // Inserts everything that is waiting, now, with redrawing off meanwhile
+  // (it is on afterwards).
   void FinishLoading();
   // Called on the UI thread when nothing waits any more: the old items are
   // removed and the last waiting insert is done (at once from SetContent or
@@ -130,8 +131,9 @@ class TreeContentView {
     int32_t parent;
     int32_t next;
   };
-  // Returns the number of inserted items that show at once.
-  int32_t RunSlice(bool unbounded);
+  // Returns the number of inserted items that show at once. With `within`
+  // (a record), only inserts below that record.
+  int32_t RunSlice(bool unbounded, int32_t within = -1);
   void RunTick();
   void AdaptSlice(int32_t shown, int64_t elapsedMs);
   void RepaintChanges();

@@ -3,6 +3,7 @@
 // are the same, item for item and in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -384,14 +385,25 @@ TEST_F(LazyTreeTest, WideLevelsLoadOnTicksInSlicesThatFollowTheirCost) {
   SetTreeContent(full_, Content(recs));
   view_.SetContent(Content(recs));
   EXPECT_TRUE(view_.Loading());
-  EXPECT_LT(PreOrder(lazy_).size(), 12001u);  // the first slice is not the whole level
-  PumpUntilLoaded(view_);
-  ASSERT_FALSE(view_.Loading());
-  EXPECT_EQ(PreOrder(lazy_).size(), 12001u);  // the level, not the children of closed items
+  const std::vector<HTREEITEM> first = PreOrder(lazy_);
+  EXPECT_LT(first.size(), 12001u);  // the first slice is not the whole level
+  // Opening an item meanwhile inserts its own children at once, nothing of
+  // the level still loading.
   HTREEITEM eighth = view_.ItemOf(8);
   ASSERT_NE(eighth, nullptr);
   SendMessageW(lazy_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(eighth));
+  EXPECT_TRUE(IsExpanded(lazy_, eighth));
+  const std::vector<HTREEITEM> opened = PreOrder(lazy_);
+  EXPECT_GT(opened.size(), first.size());
+  for (HTREEITEM item : opened) {
+    if (std::find(first.begin(), first.end(), item) == first.end()) {
+      EXPECT_EQ(view_.Content().Parent(view_.ItemOrder(item)), 8);
+    }
+  }
   PumpUntilLoaded(view_);
+  ASSERT_FALSE(view_.Loading());
+  // The level and the opened item, not the children of closed items.
+  EXPECT_EQ(PreOrder(lazy_).size(), 12001u + 9000u);
   SendMessageW(lazy_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(eighth));
   OpenEverything();
   EXPECT_EQ(Dump(lazy_), Dump(full_));
