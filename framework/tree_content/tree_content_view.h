@@ -49,9 +49,9 @@ class TreeViewTarget {
 
 // Per-record slots, given memory a page at a time as records are inserted:
 // a tree of millions of records mostly never inserted would otherwise have
-// the window clear megabytes at once (touching fresh memory is slow under
-// Wine's and this machine's virtual memory: 13 MB took 50 ms). An unset
-// slot reads as T{}.
+// the window clear megabytes at once (each fresh page of memory costs a
+// page fault: clearing 13 MB took 50 ms under Wine). An unset slot reads
+// as T{}.
 template <class T>
 class PagedSlots {
  public:
