@@ -25,17 +25,27 @@ void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content,
   if (!JsonNodeHasTreeItem(nodes, i)) return;
   const int32_t type = nodes.Type(i);
   int32_t level = nodes.Level(i);
-  Text caption;
+  // The caption is put together in scratch, which keeps its room from node
+  // to node: a string of its own would cost an allocation per node.
+  Text& caption = scratch;
+  caption.clear();
   nodes.AppendNameTo(i, caption);
   int32_t itemData = 0;
   uint32_t flags = 0;
   switch (type) {
-    case kJsonString:
-      UnescapeJsonString(nodes.Value(i), scratch);
+    case kJsonString: {
       caption += ":  ";
-      caption += scratch;
+      const std::string_view value = nodes.Value(i);
+      if (value.find('\\') == std::string_view::npos) {
+        caption += value;  // nothing to unescape
+      } else {
+        Text unescaped;
+        UnescapeJsonString(value, unescaped);
+        caption += unescaped;
+      }
       itemData = 1;
       break;
+    }
     case kJsonNumber:
     case kJsonBoolean:
     case kJsonNull:

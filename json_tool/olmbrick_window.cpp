@@ -226,7 +226,7 @@ void OlmbrickWindow::ParseWorker() {
   auto* check = FindAs<forms::CheckBox>("选择框1");
   const bool strict = check && check->IsChecked();
   ParseWithProgress(text, strict);
-  BuildTreeRecords();
+  BuildTreeRecords(text.size());
   // The UI thread takes the records, loads the tree and enables the buttons
   // again once the tree is loaded.
   if (HWND window = Handle()) SendMessageW(window, kParseFinishedMessage, 0, 0);
@@ -234,49 +234,80 @@ void OlmbrickWindow::ParseWorker() {
 
 namespace {
 
-// The worker moves the bar through messages the UI thread serves; a few
-// hundred steps move it pixel by pixel without a message per node.
-constexpr int kProgressSteps = 500;
 // Pieces of the text fed to the parser between two steps of the bar.
 constexpr size_t kSmallestParsePiece = 256 * 1024;
+constexpr int kMostParsePieces = 500;
+// The worker moves the bar through messages the UI thread serves, each a
+// wineserver round trip under Wine, and the bar paints on each: a step
+// every 20 ms moves it smoothly and costs nothing worth counting, where a
+// step per node would cost more than the work it shows.
+constexpr ULONGLONG kProgressPeriodMs = 20;
+// Nodes between two looks at the clock.
+constexpr int32_t kNodesPerClockLook = 1024;
 
-void ShowProgress(HWND bar, int maximum, int position) {
-  if (!bar) return;
-  SendMessageW(bar, PBM_SETRANGE32, 0, maximum);
-  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-  if (!IsWindowVisible(bar)) ShowWindow(bar, SW_SHOWNA);
-  UpdateWindow(bar);
-}
+// The bar of one phase: its range set with the first step, a step shown
+// when the last one is 20 ms old, and the last position always.
+class ProgressSteps {
+ public:
+  ProgressSteps(HWND bar, int maximum) : bar_(bar), maximum_(maximum) {}
+
+  void At(int position) {
+    if (shown_ && position != maximum_ && GetTickCount64() - lastMs_ < kProgressPeriodMs) return;
+    Show(position);
+  }
+
+ private:
+  void Show(int position) {
+    lastMs_ = GetTickCount64();
+    if (!bar_) return;
+    if (!shown_) SendMessageW(bar_, PBM_SETRANGE32, 0, maximum_);
+    shown_ = true;
+    SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    if (!IsWindowVisible(bar_)) ShowWindow(bar_, SW_SHOWNA);
+    UpdateWindow(bar_);
+  }
+
+  HWND bar_;
+  int maximum_;
+  bool shown_ = false;
+  ULONGLONG lastMs_ = 0;
+};
 
 }  // namespace
 
 void OlmbrickWindow::ParseWithProgress(const Text& text, bool strict) {
   // What ParseText does, fed piece by piece so that the bar can follow the
   // bytes read: the parser takes its input in any pieces alike.
-  HWND bar = ControlHandle("进度条1");
-  const size_t piece = std::max(kSmallestParsePiece, text.size() / kProgressSteps + 1);
+  const size_t piece = std::max(kSmallestParsePiece, text.size() / kMostParsePieces + 1);
   const int pieces = static_cast<int>((text.size() + piece - 1) / piece);
+  ProgressSteps progress(ControlHandle("进度条1"), pieces);
   document_.ResetDocument();
   for (int i = 0; i < pieces; ++i) {
-    ShowProgress(bar, pieces, i);
+    progress.At(i);
     const size_t at = static_cast<size_t>(i) * piece;
     document_.AddJsonText(std::string_view(text).substr(at, piece), strict, true);
   }
   document_.CloseOpenStructures();
 }
 
-void OlmbrickWindow::BuildTreeRecords() {
+void OlmbrickWindow::BuildTreeRecords(size_t textBytes) {
   // The worker still has the document to itself, so it reads the nodes in
   // place; the bar goes through the nodes as the records are written.
-  HWND bar = ControlHandle("进度条1");
   const JsonNodeArray& nodes = document_.Nodes();
   const int32_t n = nodes.Count();
-  const int32_t step = std::max(1, n / kProgressSteps);
+  ProgressSteps progress(ControlHandle("进度条1"), n);
   Bytes content;
+  // Room for the most the records can take, so the buffer never grows by
+  // copying: each record is its fields, an element name or a name and a
+  // value from the text, and a short suffix. Room never written costs no
+  // memory.
+  constexpr size_t kMostRecordBytesBesideText = 21 + 12 + 8;
+  content.reserve(static_cast<size_t>(n) * kMostRecordBytesBesideText + textBytes);
   Text scratch;
   std::vector<int32_t> itemNodes;
+  itemNodes.reserve(static_cast<size_t>(n));
   for (int32_t i = 1; i <= n; ++i) {
-    if (i % step == 0 || i == n) ShowProgress(bar, n, i);
+    if (i == 1 || i % kNodesPerClockLook == 0 || i == n) progress.At(i);
     const size_t before = content.size();
     AppendJsonTreeRecord(nodes, i, content, scratch);
     if (content.size() != before) itemNodes.push_back(i);

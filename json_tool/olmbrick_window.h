@@ -39,7 +39,7 @@ class OlmbrickWindow : public forms::Form {
   void StartParse();
   void ParseWorker();
   void ParseWithProgress(const Text& text, bool strict);
-  void BuildTreeRecords();
+  void BuildTreeRecords(size_t textBytes);
   LRESULT OnParseFinished();
   void FillTree();
   void OnTreeLoaded();

@@ -8,11 +8,11 @@ namespace corvala {
 
 namespace {
 
-void PutInt(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v >> 16));
-  out.push_back(static_cast<uint8_t>(v >> 24));
+void PutInt(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 uint32_t GetInt(const uint8_t* p) {
@@ -28,13 +28,18 @@ void AppendTreeContentRecord(Bytes& content, std::string_view caption, int32_t i
                              int32_t selectedImage, int32_t itemData, uint32_t flags,
                              int32_t level) {
   caption = caption.substr(0, std::min(caption.size(), caption.find('\0')));
-  content.insert(content.end(), caption.begin(), caption.end());
-  content.push_back(0);
-  PutInt(content, static_cast<uint32_t>(image));
-  PutInt(content, static_cast<uint32_t>(selectedImage));
-  PutInt(content, static_cast<uint32_t>(itemData));
-  PutInt(content, flags);
-  PutInt(content, static_cast<uint32_t>(level));
+  // One resize per record: writers append millions of them.
+  const size_t at = content.size();
+  content.resize(at + caption.size() + 1 + kFieldBytes);
+  uint8_t* p = content.data() + at;
+  if (!caption.empty()) std::memcpy(p, caption.data(), caption.size());
+  p += caption.size();
+  *p++ = 0;
+  for (const uint32_t field : {static_cast<uint32_t>(image), static_cast<uint32_t>(selectedImage),
+                               static_cast<uint32_t>(itemData), flags, static_cast<uint32_t>(level)}) {
+    PutInt(p, field);
+    p += 4;
+  }
 }
 
 void AppendTreeContentRecord(Bytes& content, const TreeContentRecord& r) {
@@ -59,6 +64,9 @@ TreeContentIndex::TreeContentIndex(Bytes content) : content_(std::move(content))
     int32_t level;
   };
   std::vector<Frame> frames{{-1, false, 0}};
+  // No record is shorter than its fields and terminator; reserved room that
+  // is never written costs nothing, where growing copies it all.
+  entries_.reserve(content_.size() / (kFieldBytes + 1));
   const uint8_t* begin = content_.data();
   const uint8_t* p = begin;
   const uint8_t* end = p + content_.size();

@@ -10,6 +10,10 @@
 // load (SetTreeContent) shows, and an item keeps its number in record order
 // whether or not the items before it have been inserted yet.
 //
+// Inserts, removals, expansions and the redraw switch of a load go to the
+// tree view class's own procedure, past any subclass of the window (see
+// TreeViewTarget); notifications reach the parent as usual.
+//
 // The owner of the tree view forwards its TVN_ITEMEXPANDING notifications
 // (the form layer's Event::ItemExpanding) to OnItemExpanding, and removes
 // the tree's items only through the view (SetContent, Clear).
@@ -18,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +30,52 @@
 #include "framework/tree_content/tree_content.h"
 
 namespace corvala {
+
+// Messages for a tree view's own class procedure. Under Wine a message to a
+// window subclassed with SetWindowSubclass, as the form layer's controls
+// are, costs two wineserver round trips (comctl32 finds the subclass chain
+// through GetPropW): some 100 us, a hundred times an insert itself. Bulk
+// work goes past the subclasses, which only pass such messages on.
+class TreeViewTarget {
+ public:
+  TreeViewTarget() = default;
+  explicit TreeViewTarget(HWND tree);
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const;
+
+ private:
+  HWND tree_ = nullptr;
+  WNDPROC proc_ = nullptr;
+};
+
+// Per-record slots, given memory a page at a time as records are inserted:
+// a tree of millions of records mostly never inserted would otherwise have
+// the window clear megabytes at once (each fresh page of memory costs a
+// page fault: clearing 13 MB took 50 ms under Wine). An unset slot reads
+// as T{}.
+template <class T>
+class PagedSlots {
+ public:
+  void Reset(size_t count) {
+    pages_.clear();
+    pages_.resize((count + kPageSlots - 1) / kPageSlots);
+    count_ = count;
+  }
+  size_t Size() const { return count_; }
+  T Get(size_t i) const {
+    const std::unique_ptr<T[]>& page = pages_[i / kPageSlots];
+    return page ? page[i % kPageSlots] : T{};
+  }
+  void Set(size_t i, T value) {
+    std::unique_ptr<T[]>& page = pages_[i / kPageSlots];
+    if (!page) page = std::make_unique<T[]>(kPageSlots);
+    page[i % kPageSlots] = value;
+  }
+
+ private:
+  static constexpr size_t kPageSlots = 4096;
+  std::vector<std::unique_ptr<T[]>> pages_;
+  size_t count_ = 0;
+};
 
 class TreeContentView {
  public:
@@ -61,13 +112,16 @@ class TreeContentView {
 
   // Whether inserts are still waiting for timer ticks.
   bool Loading() const { return !jobs_.empty() || !doomed_.empty(); }
-  // Inserts everything that is waiting, now.
+  // Inserts everything that is waiting, now, with redrawing off meanwhile
+  // (it is on afterwards).
   void FinishLoading();
   // Called on the UI thread when nothing waits any more: the old items are
   // removed and the last waiting insert is done (at once from SetContent or
   // Clear when nothing had to wait).
   void SetLoadedHandler(std::function<void()> handler) { loaded_ = std::move(handler); }
-  // At most this many items per slice (and never more than about 30 ms).
+  // At most this many items per slice (and never more than about 30 ms of
+  // inserts; of items that show at once, as many as the last tick's time
+  // says fit into about 35 ms with the tree's layout).
   void SetSliceSize(int32_t items) { sliceSize_ = items > 0 ? items : 1; }
 
  private:
@@ -77,7 +131,15 @@ class TreeContentView {
     int32_t parent;
     int32_t next;
   };
-  void RunSlice(bool unbounded);
+  // Returns the number of inserted items that show at once. With `within`
+  // (a record), only inserts below that record.
+  int32_t RunSlice(bool unbounded, int32_t within = -1);
+  void RunTick();
+  void AdaptSlice(int32_t shown, int64_t elapsedMs);
+  void RepaintChanges();
+  void NoteShownChange(int32_t item);
+  bool OpenOrOpening(int32_t item) const;
+  bool ChildrenShown(int32_t parent) const;
   HTREEITEM Insert(int32_t item);
   void BeginChildren(int32_t item);
   void ScheduleTick();
@@ -86,14 +148,18 @@ class TreeContentView {
   static void CALLBACK OnTick(HWND window, UINT msg, UINT_PTR id, DWORD time);
 
   HWND tree_ = nullptr;
+  TreeViewTarget target_;
   TreeContentIndex index_;
-  std::vector<HTREEITEM> handles_;         // per record, null until inserted
-  std::vector<uint8_t> childrenBegun_;     // per record
+  PagedSlots<HTREEITEM> handles_;         // per record, null until inserted
+  PagedSlots<uint8_t> childrenBegun_;     // per record
   std::unordered_map<HTREEITEM, int32_t> orders_;
   std::vector<Job> jobs_;                  // the top is worked on first
   std::vector<HTREEITEM> doomed_;          // old items still to remove, the last first
   std::function<void()> loaded_;
-  int32_t sliceSize_ = 4000;
+  int32_t sliceSize_ = 20000;
+  int32_t shownBudget_ = 1000;  // shown items per slice, adapted per tick
+  int32_t topmostChange_ = -1;  // the first record whose shown row changed in a tick
+  bool removedInSlice_ = false;
   bool ticking_ = false;
   bool inSlice_ = false;
   int32_t expandingNow_ = -1;  // the item whose TVN_ITEMEXPANDING is being served

@@ -3,6 +3,7 @@
 // are the same, item for item and in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -239,6 +240,19 @@ std::vector<Rec> Random(unsigned seed, int n) {
   return recs;
 }
 
+// Pumps messages until the view has nothing waiting (or the time is up).
+void PumpUntilLoaded(const TreeContentView& view, DWORD timeoutMs = 60000) {
+  const DWORD start = GetTickCount();
+  MSG msg;
+  while (view.Loading() && GetTickCount() - start < timeoutMs) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+  }
+}
+
 TEST_F(LazyTreeTest, OpenedEverywhereItEqualsTheFullLoad) {
   struct Case {
     const char* name;
@@ -319,15 +333,7 @@ TEST_F(LazyTreeTest, AWideItemOpensSliceBySliceBetweenMessages) {
   HTREEITEM tenth = view_.ItemOf(10);
   ASSERT_NE(tenth, nullptr);
   SendMessageW(lazy_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tenth));
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (view_.Loading() && GetTickCount() - start < 20000) {
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-  }
+  PumpUntilLoaded(view_, 20000);
   EXPECT_FALSE(view_.Loading());
   EXPECT_EQ(loadedCalls, 2);
   EXPECT_EQ(view_.SelectedItemOrder(), 10);
@@ -350,6 +356,72 @@ TEST_F(LazyTreeTest, NewContentStopsTheWaitingInserts) {
     Sleep(5);
   }
   EXPECT_EQ(PreOrder(lazy_).size(), 2u);
+}
+
+
+// Counts the inserts that pass through a subclass of the tree, as the form
+// layer subclasses its controls.
+LRESULT CALLBACK CountingSubclass(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR counter) {
+  if (msg == TVM_INSERTITEMW) ++*reinterpret_cast<int*>(counter);
+  return DefSubclassProc(window, msg, wParam, lParam);
+}
+
+TEST_F(LazyTreeTest, WideLevelsLoadOnTicksInSlicesThatFollowTheirCost) {
+  // An open level of many items loads on ticks; a closed item of many
+  // children under it, and an open one under a closed item, wait for their
+  // parents; opening them later loads them on ticks too. The view's own
+  // slicing decides the slices here.
+  std::vector<Rec> recs{{1, kB | kE}};
+  for (int i = 0; i < 12000; ++i) {
+    recs.push_back({2, i % 3 == 0 ? kB : 0u});
+    if (i == 7) {
+      for (int j = 0; j < 9000; ++j) recs.push_back({3, 0});
+    } else if (i == 11) {
+      recs.push_back({3, kE});
+      for (int j = 0; j < 3000; ++j) recs.push_back({4, 0});
+    }
+  }
+  SetTreeContent(full_, Content(recs));
+  view_.SetContent(Content(recs));
+  EXPECT_TRUE(view_.Loading());
+  const std::vector<HTREEITEM> first = PreOrder(lazy_);
+  EXPECT_LT(first.size(), 12001u);  // the first slice is not the whole level
+  // Opening an item meanwhile inserts its own children at once, nothing of
+  // the level still loading.
+  HTREEITEM eighth = view_.ItemOf(8);
+  ASSERT_NE(eighth, nullptr);
+  SendMessageW(lazy_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(eighth));
+  EXPECT_TRUE(IsExpanded(lazy_, eighth));
+  const std::vector<HTREEITEM> opened = PreOrder(lazy_);
+  EXPECT_GT(opened.size(), first.size());
+  for (HTREEITEM item : opened) {
+    if (std::find(first.begin(), first.end(), item) == first.end()) {
+      EXPECT_EQ(view_.Content().Parent(view_.ItemOrder(item)), 8);
+    }
+  }
+  PumpUntilLoaded(view_);
+  ASSERT_FALSE(view_.Loading());
+  // The level and the opened item, not the children of closed items.
+  EXPECT_EQ(PreOrder(lazy_).size(), 12001u + 9000u);
+  SendMessageW(lazy_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(eighth));
+  OpenEverything();
+  EXPECT_EQ(Dump(lazy_), Dump(full_));
+  const std::vector<HTREEITEM> items = PreOrder(lazy_);
+  ASSERT_EQ(static_cast<int32_t>(items.size()), view_.Content().Count());
+  for (size_t i = 0; i < items.size(); i += 211) EXPECT_EQ(view_.ItemOrder(items[i]), static_cast<int32_t>(i));
+  EXPECT_EQ(view_.ItemOf(view_.Content().Count() - 1), items.back());
+}
+
+TEST_F(LazyTreeTest, ASubclassedTreeGetsTheSameItemsPastItsSubclass) {
+  // Bulk inserts go to the tree view's own procedure: a subclass (costly
+  // under Wine per message) sees none of them, and the tree is the same.
+  int inserts = 0;
+  ASSERT_TRUE(SetWindowSubclass(lazy_, CountingSubclass, 1, reinterpret_cast<DWORD_PTR>(&inserts)));
+  const std::vector<Rec> recs = Random(4, 600);
+  ExpectSameAsFullLoad(recs);
+  EXPECT_EQ(inserts, 0);
+  RemoveWindowSubclass(lazy_, CountingSubclass, 1);
 }
 
 }  // namespace
