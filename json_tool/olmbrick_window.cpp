@@ -31,15 +31,7 @@ constexpr UINT kParseFinishedMessage = WM_APP + 1;
 constexpr int kBookmarkMarker = 1;
 constexpr LRESULT kBookmarkAlone = 1 << kBookmarkMarker;
 
-forms::FormSpec WindowSpec() {
-  forms::FormSpec spec;
-  spec.caption = "";
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 720;
-  spec.height = 550;
-  return spec;
-}
+forms::FormSpec WindowSpec() { return forms::ToolFormSpec("", 550); }
 
 std::vector<ControlRow> WindowRows() {
   std::vector<ControlRow> rows;
