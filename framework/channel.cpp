@@ -25,9 +25,9 @@ constexpr DWORD kSenderAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PR
 
 constexpr DWORD kReadablePages =
     PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-// A flag the sender set itself lies on a page it writes; a write-copy page is
-// one it never wrote.
-constexpr DWORD kWritablePages = PAGE_READWRITE | PAGE_EXECUTE_READWRITE;
+// A flag the sender set itself lies on a page it can write (a write-copy page
+// gets its private copy).
+constexpr DWORD kWritablePages = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 // The channel state of the program; there is one per process because the
 // window procedure that receives has nowhere else to find it. The lists are
@@ -197,6 +197,11 @@ struct ReceivedPayload {
 std::optional<ReceivedPayload> ReceivePayload(WPARAM wParam, LPARAM lParam) {
   const auto packed = UnpackChannelWParam(static_cast<std::uint64_t>(wParam));
   if (!packed) return std::nullopt;
+  // The receiver's own memory is no sender's: a message naming this process
+  // would have it take its own bytes for a payload and write the receipt
+  // into itself for whoever sent the message. Id lookups ignore the lowest
+  // two bits of a process id.
+  if ((packed->processId >> 2) == (GetCurrentProcessId() >> 2)) return std::nullopt;
   ProcessHandle sender(OpenProcess(kSenderAccess, FALSE, packed->processId));
   if (!sender.get()) return std::nullopt;
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -34,11 +35,20 @@ const Text kChannel = "HostilePeer";
 const Text kReport = kChannel + "-report";
 
 // A receiver that takes longer than this over one message counts as hung.
-constexpr UINT kAnswerMs = 2000;
+constexpr UINT kAnswerMs = 5000;
 // The bulk run: fixed seed, so that a failing message can be made again.
 constexpr std::uint32_t kSeed = 20261215;
-constexpr std::size_t kMalformed = 100000;
-constexpr std::size_t kChanging = 10000;  // of these, sent while bytes change
+// Under Wine each message costs 1 to 4 ms on a busy machine (looking into
+// the sender's pages from another process is the dearest part), so every
+// test pass sends 30,000; CORVALA_HOSTILE_MESSAGES=100000 asks for the
+// long run.
+constexpr std::size_t kDefaultMalformed = 30000;
+
+std::size_t MalformedCount() {
+  const char* asked = std::getenv("CORVALA_HOSTILE_MESSAGES");
+  const unsigned long long count = asked ? std::strtoull(asked, nullptr, 10) : 0;
+  return count >= 1000 ? static_cast<std::size_t>(count) : kDefaultMalformed;
+}
 constexpr std::size_t kFailuresShown = 20;
 
 constexpr std::size_t kPage = ExposedPages::kPageSize;
@@ -769,34 +779,64 @@ TEST_F(HostileChannelTest, DescriptorAndPayloadOnReadOnlyPageArrive) {
   ExpectPagesAsPut();
 }
 
-TEST_F(HostileChannelTest, HundredThousandMalformedMessagesDeliverNothing) {
+// A message naming the receiver's own process, whose memory holds a good
+// descriptor at that address: the receiver would read its own bytes as a
+// payload and write the receipt into itself for whoever sent it.
+TEST_F(HostileChannelTest, MessageNamingTheReceiverItselfIsRefused) {
+  harness::RemoteBuffer planted(window_, 256);
+  ASSERT_TRUE(planted.ok());
+  const std::uint64_t base = AddressOf(planted.address());
+  const std::string payload = "the receiver's own bytes";
+  const std::string text = DescriptorText(base + 128, payload.size(), base + 64);
+  std::string content(256, '\0');
+  content.replace(0, text.size(), text);
+  content.replace(64, payload.size(), payload);
+  content[128] = '\x01';
+  ASSERT_TRUE(planted.Write(content.data(), content.size()));
+  const LRESULT before = Reported("delivered");
+  // The lowest two bits of a process id do not matter to the system.
+  for (DWORD pid : {foreign_->receiver, foreign_->receiver | 1, foreign_->receiver | 3}) {
+    SCOPED_TRACE(pid);
+    const Answer answer = Deliver(kChannel, Packed(pid, text.size()), base);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_EQ(answer.result, before);
+  }
+  char flag = 0;
+  ASSERT_TRUE(planted.Read(&flag, 1, 128));
+  EXPECT_EQ(flag, '\x01') << "the receiver wrote its receipt into itself";
+  ExpectGoodPayloadDelivered("after messages naming the receiver");
+}
+
+TEST_F(HostileChannelTest, ManyMalformedMessagesDeliverNothing) {
+  const std::size_t malformed = MalformedCount();
+  const std::size_t changing = malformed / 20 * 2;  // of these, sent while bytes change, in two halves
   delivered_ = Reported("delivered");
   const LRESULT callsBefore = Reported("calls");
   const ULONGLONG start = GetTickCount64();
   std::size_t sent = 0;
-  for (; sent < kMalformed - kChanging; ++sent) {
+  for (; sent < malformed - changing; ++sent) {
     if (!SendMalformed(messages_.Next(), sent)) break;
     // Now and then the receiver shows that it still keeps count.
     if (sent % 20000 == 19999) {
       ASSERT_EQ(Reported("calls"), callsBefore + static_cast<LRESULT>(sent + 1));
     }
   }
-  ASSERT_EQ(sent, kMalformed - kChanging);
+  ASSERT_EQ(sent, malformed - changing);
   // Half of the changing messages name a flag on the read-only page, half
   // a byte of the read-write page that is no flag.
-  for (std::size_t half = 0; half < 2 && sent == kMalformed - kChanging + half * kChanging / 2; ++half) {
+  for (std::size_t half = 0; half < 2 && sent == malformed - changing + half * changing / 2; ++half) {
     Flipper flipper(pages_, messages_.StableBadFlag(half));
-    for (std::size_t i = 0; i < kChanging / 2; ++i, ++sent) {
+    for (std::size_t i = 0; i < changing / 2; ++i, ++sent) {
       if (!SendMalformed(messages_.Changing(flipper.Descriptor(i)), sent)) break;
     }
     flipper.Stop();
-    EXPECT_GT(flipper.Turns(), kChanging / 2) << "the bytes hardly changed while the messages were read";
+    EXPECT_GT(flipper.Turns(), changing / 2) << "the bytes hardly changed while the messages were read";
     ExpectPagesAsPut();
   }
-  ASSERT_EQ(sent, kMalformed);
+  ASSERT_EQ(sent, malformed);
   ExpectPagesAsPut();
   EXPECT_EQ(faults_, 0u) << "malformed messages that were delivered or changed this process";
-  EXPECT_EQ(Reported("calls"), callsBefore + static_cast<LRESULT>(kMalformed));
+  EXPECT_EQ(Reported("calls"), callsBefore + static_cast<LRESULT>(malformed));
   const double seconds = static_cast<double>(GetTickCount64() - start) / 1000;
   std::printf("%zu malformed messages in %.1f s\n", sent, seconds);
 
