@@ -124,6 +124,13 @@ bool LooksLikeDescriptor(const std::string& bytes) {
   return values[1] <= kPayloadLimit;
 }
 
+// A descriptor as it fills its slot, zero bytes after it.
+std::string Padded(const std::string& text) {
+  std::string slot = text;
+  slot.resize(kSlotSize, '\0');
+  return slot;
+}
+
 std::uint64_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 // Addresses no process has memory at: the first page, past the user part of
@@ -289,12 +296,6 @@ class HostileMessages {
   template <typename T, std::size_t N>
   const T& OneOf(const T (&items)[N]) {
     return items[Pick(N)];
-  }
-
-  static std::string Padded(const std::string& text) {
-    std::string slot = text;
-    slot.resize(kSlotSize, '\0');
-    return slot;
   }
 
   std::uint64_t WaitingFlag() { return pages_.Address(kFlags, Pick(kWaitingFlags)); }
@@ -558,12 +559,6 @@ class Flipper {
   std::uint64_t Turns() const { return turns_.load(); }
 
  private:
-  static std::string Padded(const std::string& text) {
-    std::string slot = text;
-    slot.resize(kSlotSize, '\0');
-    return slot;
-  }
-
   void Run() {
     std::uint8_t* island = pages_.Bytes(kIsland);
     std::uint64_t turn = 0;
