@@ -1,6 +1,7 @@
 #include "framework/channel.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,15 @@ constexpr std::uint8_t kFlagReceived = 0x02;
 // with it for good.
 constexpr UINT kSendTimeoutMs = 5000;
 
-// Only what reading the descriptor and payload and writing the receipt need.
-constexpr DWORD kSenderAccess = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION;
+// Only what looking at the sender's pages, reading the descriptor and
+// payload and writing the receipt need.
+constexpr DWORD kSenderAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION;
+
+constexpr DWORD kReadablePages =
+    PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+// A flag the sender set itself lies on a page it can write (a write-copy page
+// gets its private copy).
+constexpr DWORD kWritablePages = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 // The channel state of the program; there is one per process because the
 // window procedure that receives has nowhere else to find it. The lists are
@@ -106,12 +114,76 @@ class ProcessHandle {
   HANDLE handle_;
 };
 
-bool ReadExactly(HANDLE process, std::uint64_t address, void* into, std::size_t size) {
-  SIZE_T read = 0;
-  return ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), into, size,
-                           &read) &&
-         read == size;
-}
+// The sender's memory as one message may use it: only pages the sender
+// itself can read (descriptor, payload) or write (flag) are touched, guard
+// pages never. ReadProcessMemory and WriteProcessMemory do not ask this
+// themselves: Windows writes read-only pages of the target and turns off a
+// guard page it touches, and Wine reads guard and no-access pages and
+// writes read-only ones; the receiver would take bytes the sender never
+// exposed and write where the sender itself could not.
+class SenderMemory {
+ public:
+  explicit SenderMemory(HANDLE process) : process_(process) {}
+
+  bool Read(std::uint64_t address, void* into, std::size_t size) {
+    if (!Allows(address, size, kReadablePages)) return false;
+    SIZE_T read = 0;
+    return ReadProcessMemory(process_, Pointer(address), into, size, &read) && read == size;
+  }
+
+  // Writes the receipt where the flag still waits, over no other byte.
+  bool WriteReceipt(std::uint64_t flagAddress) {
+    std::uint8_t flag = 0;
+    if (!Allows(flagAddress, 1, kWritablePages) || !Read(flagAddress, &flag, 1) || flag != kFlagWaiting) return false;
+    const std::uint8_t receipt = kFlagReceived;
+    SIZE_T written = 0;
+    return WriteProcessMemory(process_, Pointer(flagAddress), &receipt, 1, &written) && written == 1;
+  }
+
+ private:
+  struct Region {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    bool usable = false;  // committed, no guard page
+    DWORD protection = 0;
+  };
+
+  static LPVOID Pointer(std::uint64_t address) { return reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(address)); }
+
+  bool Allows(std::uint64_t address, std::uint64_t size, DWORD access) {
+    if (size == 0) return true;
+    const std::uint64_t end = address + size;
+    if (end < address || end - 1 > std::numeric_limits<std::uintptr_t>::max()) return false;
+    for (std::uint64_t at = address; at < end;) {
+      const auto region = RegionAt(at);
+      if (!region || !region->usable || (region->protection & access) == 0) return false;
+      at = region->end;
+    }
+    return true;
+  }
+
+  // Each look into another process costs about as much as a whole message
+  // under Wine, and descriptor, payload and flag of a send mostly lie in one
+  // region: each region is looked at once per message.
+  std::optional<Region> RegionAt(std::uint64_t at) {
+    for (const Region& region : seen_) {
+      if (at >= region.begin && at < region.end) return region;
+    }
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQueryEx(process_, Pointer(at), &info, sizeof info) != sizeof info) return std::nullopt;
+    Region region;
+    region.begin = reinterpret_cast<std::uintptr_t>(info.BaseAddress);
+    region.end = region.begin + info.RegionSize;
+    if (region.end <= at || region.begin > at) return std::nullopt;
+    region.usable = info.State == MEM_COMMIT && (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0;
+    region.protection = info.Protect;
+    seen_.push_back(region);
+    return region;
+  }
+
+  HANDLE process_;
+  std::vector<Region> seen_;
+};
 
 // Reads the message's payload out of the sender's memory and writes the
 // receipt only after the payload has been read whole, so the sender never
@@ -125,31 +197,28 @@ struct ReceivedPayload {
 std::optional<ReceivedPayload> ReceivePayload(WPARAM wParam, LPARAM lParam) {
   const auto packed = UnpackChannelWParam(static_cast<std::uint64_t>(wParam));
   if (!packed) return std::nullopt;
+  // The receiver's own memory is no sender's: a message naming this process
+  // would have it take its own bytes for a payload and write the receipt
+  // into itself for whoever sent the message. Id lookups ignore the lowest
+  // two bits of a process id.
+  if ((packed->processId >> 2) == (GetCurrentProcessId() >> 2)) return std::nullopt;
   ProcessHandle sender(OpenProcess(kSenderAccess, FALSE, packed->processId));
   if (!sender.get()) return std::nullopt;
 
+  SenderMemory memory(sender.get());
+
   std::string descriptorBytes(packed->descriptorLength, '\0');
-  if (!ReadExactly(sender.get(), static_cast<std::uintptr_t>(lParam), descriptorBytes.data(),
-                   descriptorBytes.size())) {
+  if (!memory.Read(static_cast<std::uintptr_t>(lParam), descriptorBytes.data(), descriptorBytes.size())) {
     return std::nullopt;
   }
   const auto descriptor = ParseChannelDescriptor(descriptorBytes);
   if (!descriptor) return std::nullopt;
 
   Bytes payload(static_cast<std::size_t>(descriptor->payloadLength));
-  if (!payload.empty() && !ReadExactly(sender.get(), descriptor->payloadAddress, payload.data(), payload.size())) {
+  if (!payload.empty() && !memory.Read(descriptor->payloadAddress, payload.data(), payload.size())) {
     return std::nullopt;
   }
-
-  std::uint8_t flag = 0;
-  if (!ReadExactly(sender.get(), descriptor->flagAddress, &flag, 1) || flag != kFlagWaiting) return std::nullopt;
-  const std::uint8_t receipt = kFlagReceived;
-  SIZE_T written = 0;
-  if (!WriteProcessMemory(sender.get(), reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(descriptor->flagAddress)),
-                          &receipt, 1, &written) ||
-      written != 1) {
-    return std::nullopt;
-  }
+  if (!memory.WriteReceipt(descriptor->flagAddress)) return std::nullopt;
   return ReceivedPayload{std::move(payload), packed->processId};
 }
 

@@ -31,7 +31,9 @@ DWORD FetchChannelSender(const Text& name);
 // Sends `payload` to `target` over the named channel; true only when the
 // receiver acknowledged it. Waits a few seconds at most for a receiver that
 // does not answer; the buffers of such a send are left allocated, since the
-// receiver may still get to the message later.
+// receiver may still get to the message later. A window of the sending
+// process itself refuses the message: a receiver never takes its own memory
+// for a sender's.
 bool SendChannelData(HWND target, const Text& name, const Bytes& payload);
 // The procedure installed by SubclassChannelWindow.
 LRESULT CALLBACK ChannelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
