@@ -1,11 +1,13 @@
 // The JSON parser on outside text: strict or tolerant, whole or fed in
 // random pieces, then the queries, node paths, serialisation and a round
-// trip through the parser again.
+// trip through the parser again; the tree content made from the nodes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
 
+#include "framework/tree_content/tree_content.h"
 #include "json_tool/json_document.h"
+#include "json_tool/json_tree_content.h"
 
 using corvala::JsonDocument;
 using corvala::Text;
@@ -53,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Paths as a user types them, taken from the text itself.
   document.FindByPath(text.substr(0, 64));
+
+  // The tree the tool shows, as its record content, read back.
+  corvala::Bytes tree = corvala::BuildJsonTreeContent(document.Nodes());
+  corvala::ReadTreeContent(tree);
 
   Text serialised;
   document.ToJsonText(0, serialised, false);
