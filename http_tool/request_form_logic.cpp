@@ -33,6 +33,9 @@ std::optional<CharRange> RangeAt(const Text& text, const Text& find, std::option
 }  // namespace
 
 Text MillisecondStampText(std::int64_t unixMilliseconds, bool tenDigits) {
+  // A clock set before 1970 gives a negative time; its stamp is that of 1970
+  // rather than a broken number.
+  if (unixMilliseconds < 0) unixMilliseconds = 0;
   Text milliseconds = std::to_string(unixMilliseconds % 1000);
   milliseconds.insert(0, 3 - milliseconds.size(), '0');
   Text stamp = std::to_string(unixMilliseconds / 1000) + milliseconds;

@@ -8,9 +8,16 @@ namespace corvala {
 namespace {
 
 constexpr unsigned char kFirstLeadByte = 0x81;
+constexpr unsigned char kLastLeadByte = 0xFE;
 
+bool IsLeadValue(unsigned char b) { return b >= kFirstLeadByte && b <= kLastLeadByte; }
+
+bool IsTrailValue(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+
+// A GBK lead byte with a trail byte after it: the two are one character.
 bool IsLeadByte(const Text& text, size_t at) {
-  return static_cast<unsigned char>(text[at]) >= kFirstLeadByte && at + 1 < text.size();
+  return IsLeadValue(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+         IsTrailValue(static_cast<unsigned char>(text[at + 1]));
 }
 
 // Every "\u" becomes "%u" for unescape(); the second byte of a double-byte
@@ -47,6 +54,13 @@ Text LiteralContents(const Text& text) {
       continue;
     }
     ++at;
+    // A lead byte without its trail would take the next byte of the literal
+    // (a quote or the closing quote) into one character when the script
+    // control reads the statement: it becomes what a converter shows for it.
+    if (IsLeadValue(static_cast<unsigned char>(c))) {
+      out += '?';
+      continue;
+    }
     if (c == '\'') {
       out += "\\x27";
     } else if (c == '\r') {
@@ -54,7 +68,8 @@ Text LiteralContents(const Text& text) {
     } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\\') {
-      const bool pair = at < text.size() && !IsLeadByte(text, at) && text[at] != '\'' && text[at] != '\r' &&
+      const bool pair = at < text.size() && static_cast<unsigned char>(text[at]) < kFirstLeadByte &&
+                        text[at] != '\'' && text[at] != '\r' &&
                         text[at] != '\n';
       if (pair) {
         out += c;

@@ -1,5 +1,6 @@
 #include "platform/web_engine/url.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/web_engine/utf8.h"
@@ -151,7 +152,8 @@ std::string ResolveRelativeUrl(std::string_view base, std::string_view relativeI
       pathStart = b.size() - 1;
     }
   } else {
-    pathStart = scheme.size() + 1;
+    // An empty base (a page loaded from a string) has no "scheme:" to skip.
+    pathStart = std::min(scheme.size() + 1, b.size());
   }
   std::string prefix = b.substr(0, pathStart);
   std::string basePath = b.substr(pathStart);

@@ -25,6 +25,12 @@ TEST(UnescapeUnicode, DecodesEscapesAndKeepsEveryOtherCharacter) {
       {"\r\\u4e2d", "中"},             // a leading lone CR is dropped
       {"中文abc", "中文abc"},
       {"", ""},
+      // A lead byte without its trail takes no quote, line break or the
+      // closing quote along into one character: it reads as "?".
+      {"\\u4e2d\x81", "中?"},
+      {"\x81';x='", "?';x='"},
+      {"\x81\r\nb", "?\r\nb"},
+      {"\\\xFE", "\\?"},
   };
   for (const Case& c : cases) EXPECT_EQ(UnescapeUnicode(c.input), c.expected) << c.input;
 }

@@ -16,6 +16,9 @@ TEST(MillisecondStamp, TextFormsOfTheUnixTime) {
   EXPECT_EQ(MillisecondStampText(5), "0005000000000");
   EXPECT_EQ(MillisecondStampText(5, true), "0005000000");
   EXPECT_EQ(MillisecondStampText(99999999999999), "99999999999999");
+  // A clock before 1970 stamps as 1970, never throws out of the handler.
+  EXPECT_EQ(MillisecondStampText(-123), "0000000000000");
+  EXPECT_EQ(MillisecondStampText(-5, true), "0000000000");
 }
 
 TEST(MillisecondStamp, CurrentStampIsTheUtcClock) {

@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"file:///C:/app/Data/index.html", "javascript:;", "javascript:;"},
                       ResolveCase{"file:///C:/app/Data/index.html", "D:\\other\\p.html", "file:///D:/other/p.html"},
                       ResolveCase{"file:///C:/app/Data/index.html", "http://example.com/", "http://example.com/"},
-                      ResolveCase{"file:///C:/app/Data/index.html", "", "file:///C:/app/Data/index.html"}));
+                      ResolveCase{"file:///C:/app/Data/index.html", "", "file:///C:/app/Data/index.html"},
+                      // A page loaded from a string has no address: its
+                      // references resolve from the root, not out of range.
+                      ResolveCase{"", "p", "/p"},
+                      ResolveCase{"", "../css/a.css", "/css/a.css"}));
 
 TEST(Urls, FilePathsAndUrlsRoundTrip) {
   std::wstring path = L"C:\\run dir\\\x63D2\x4EF6\\Data\\index.html";
