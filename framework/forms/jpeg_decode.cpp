@@ -62,7 +62,10 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (!AllocatePixels(pixels, static_cast<size_t>(width) * static_cast<size_t>(height))) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   row.resize(static_cast<size_t>(width) * 4);
   while (info.output_scanline < info.output_height) {
     uint32_t* target = pixels.data() + static_cast<size_t>(info.output_scanline) * width;

@@ -33,8 +33,9 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
     return false;
   }
   image.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+  std::vector<uint32_t> pixels;
+  if (!AllocatePixels(pixels, static_cast<size_t>(image.width) * image.height) ||
+      !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     png_image_free(&image);
     return false;
   }

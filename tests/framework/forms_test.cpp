@@ -373,6 +373,16 @@ TEST(Pictures, PngDecodesToPremultipliedPixels) {
   }
 }
 
+TEST(Pictures, PixelRoomThatCannotBeHadIsRefusedNotThrown) {
+  // A 32-bit tool cannot find the gigabyte a forged header may ask for; the
+  // decoders must then refuse the picture instead of ending the process.
+  std::vector<uint32_t> pixels(3, 7);
+  EXPECT_FALSE(AllocatePixels(pixels, static_cast<size_t>(-1)));
+  EXPECT_TRUE(pixels.empty());
+  ASSERT_TRUE(AllocatePixels(pixels, 4));
+  EXPECT_EQ(pixels, std::vector<uint32_t>(4, 0));
+}
+
 TEST(DrawnControls, PictureBoxShowsItsPicture) {
   ControlRow box{.kind = &PictureBoxKind, .name = "图片框1", .x = 0, .y = 0, .width = 40, .height = 40};
   box.props.image = ImageData{kTinyPng, sizeof(kTinyPng)};

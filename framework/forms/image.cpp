@@ -1,0 +1,17 @@
+#include "framework/forms/image.h"
+
+#include <exception>
+
+namespace corvala::forms {
+
+bool AllocatePixels(std::vector<uint32_t>& pixels, size_t count) {
+  try {
+    pixels.assign(count, 0);
+    return true;
+  } catch (const std::exception&) {  // bad_alloc, or length_error past max_size
+    pixels.clear();
+    return false;
+  }
+}
+
+}  // namespace corvala::forms
