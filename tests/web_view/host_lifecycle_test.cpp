@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "launcher/web_view/d3d9_page_renderer.h"
 #include "launcher/web_view/gpu_present_support.h"
@@ -192,6 +194,9 @@ TEST(HostLifecycleTest, TheRenderLoopAsksForAPaintWhenTheEngineHasNewContent) {
   engine.dirty = true;
   ASSERT_TRUE(PumpUntil([&] { return !engine.dirty; }));
   std::vector<std::string> calls = engine.TakeCalls();
+  // The system moves the pointer over a new window when it lies there (an
+  // earlier test may have left it so): that mouse event is not the loop's.
+  std::erase_if(calls, [](const std::string& call) { return call.rfind("wkeFireMouseEvent", 0) == 0; });
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0], Call("wkeResize", 320, 240));
   EXPECT_EQ(calls[1], Call("wkeIsDirty"));
