@@ -8,8 +8,8 @@ function(corvala_embed_file out_var input symbol)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
-            -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFileScript.cmake"
-    DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedFileScript.cmake" ${E_DEPENDS}
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedFileScript.cmake"
+    DEPENDS "${input}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedFileScript.cmake" ${E_DEPENDS}
     COMMENT "Embedding ${symbol}"
     VERBATIM)
   set(${out_var} ${${out_var}} "${output}" PARENT_SCOPE)

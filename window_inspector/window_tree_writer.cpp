@@ -2,14 +2,23 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "framework/text_split.h"
 #include "framework/tree_content/tree_content.h"
 
 namespace corvala {
 
-bool WriteWindowSubtree(Bytes& output, int32_t level, WindowId window, WindowSource& source) {
+namespace {
+
+// `seen` holds every window written so far. The system's sibling chain can
+// lead back to a window already walked when windows are re-ordered or
+// re-parented during the walk, which would otherwise write records without
+// end; a window met again is written once and ends the chain it came up in.
+bool WriteOnce(Bytes& output, int32_t level, WindowId window, WindowSource& source,
+               std::unordered_set<WindowId>& seen) {
   if (window == 0) return true;
+  seen.insert(window);
   const Text className = source.ClassName(window);
   const Text caption =
       std::to_string(static_cast<long long>(window)) + "|" + className + "|" + source.Title(window);
@@ -18,12 +27,20 @@ bool WriteWindowSubtree(Bytes& output, int32_t level, WindowId window, WindowSou
   // fit (the system keeps them within 32 bits on both targets).
   AppendTreeContentRecord(output, caption, icon, icon, static_cast<int32_t>(window), 0, level);
   for (WindowId child = source.FirstChild(window); child != 0; child = source.NextSibling(child)) {
+    if (seen.count(child)) break;
     if (source.BetweenChildren()) return false;
-    if (source.IsVisible(child) && !WriteWindowSubtree(output, level + 1, child, source)) {
-      return false;
-    }
+    if (source.IsVisible(child) && !WriteOnce(output, level + 1, child, source, seen)) return false;
+    // An invisible child is not written but still belongs to the chain.
+    seen.insert(child);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteWindowSubtree(Bytes& output, int32_t level, WindowId window, WindowSource& source) {
+  std::unordered_set<WindowId> seen;
+  return WriteOnce(output, level, window, source, seen);
 }
 
 WindowId WindowOfCaption(const Text& caption) {

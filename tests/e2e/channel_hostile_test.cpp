@@ -38,11 +38,11 @@ const Text kReport = kChannel + "-report";
 constexpr UINT kAnswerMs = 5000;
 // The bulk run: fixed seed, so that a failing message can be made again.
 constexpr std::uint32_t kSeed = 20261215;
-// Under Wine each message costs 1 to 4 ms on a busy machine (looking into
-// the sender's pages from another process is the dearest part), so every
-// test pass sends 30,000; CORVALA_HOSTILE_MESSAGES=100000 asks for the
-// long run.
-constexpr std::size_t kDefaultMalformed = 30000;
+// Under Wine each message costs 1 to 2 ms (looking into the sender's pages
+// from another process is the dearest part), so the 100,000 take two to
+// four minutes; CORVALA_HOSTILE_MESSAGES asks for another count (at least
+// 1,000) when working on the channel.
+constexpr std::size_t kDefaultMalformed = 100000;
 
 std::size_t MalformedCount() {
   const char* asked = std::getenv("CORVALA_HOSTILE_MESSAGES");

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include "framework/forms/image.h"
 #include "framework/forms/kinds.h"
 #include "framework/forms/skin_frame_window.h"
@@ -371,6 +374,31 @@ TEST(Pictures, PngDecodesToPremultipliedPixels) {
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(out.width, 0);
   }
+}
+
+TEST(Pictures, PngChunkClaimingMoreThanTheDataIsRefusedWithoutReservingIt) {
+  // A text chunk whose length field says nearly 2 GiB, in a 62-byte reply:
+  // the decoder must refuse it without the library reserving and clearing
+  // that much first (it only warns about a text chunk over its limit).
+  const unsigned char forged[] = {
+      0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 4, 0, 0, 0, 2, 1, 0,
+      0, 0, 0, 0x57, 0xD3, 0x40, 0xCE, 't', 'E', 'X', 't', 'i', 'T', 'X', 't', 'x', 0x9C, 0x63, 0x2D, 0xC0, 0,
+      0x09, 0x33, 0, 0xF1, 0x48, 0xB9, 0xAE, 0x42, 0x60, 0x82};
+  PROCESS_MEMORY_COUNTERS before{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before)));
+  Image out;
+  EXPECT_FALSE(DecodePicture(forged, sizeof(forged), out));
+  EXPECT_TRUE(out.empty());
+  PROCESS_MEMORY_COUNTERS after{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after)));
+  EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, size_t{64} << 20);
+
+  // The picture itself, with a chunk after its end that is cut short,
+  // still decodes.
+  std::vector<unsigned char> trailing(kTinyPng, kTinyPng + sizeof(kTinyPng));
+  const unsigned char cut[] = {0, 0, 0x10, 0, 't', 'E', 'X', 't', 'a'};
+  trailing.insert(trailing.end(), cut, cut + sizeof(cut));
+  EXPECT_TRUE(DecodePicture(trailing.data(), trailing.size(), out));
 }
 
 TEST(Pictures, PixelRoomThatCannotBeHadIsRefusedNotThrown) {

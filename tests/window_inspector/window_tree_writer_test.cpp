@@ -93,6 +93,29 @@ TEST(WindowTreeWriter, NoWindowWritesNothingAndAStopEndsTheWalk) {
   EXPECT_FALSE(WriteWindowSubtree(out, 0, 65568, fake));
 }
 
+TEST(WindowTreeWriter, ASiblingChainLeadingBackEndsInsteadOfWritingWithoutEnd) {
+  // Windows re-ordered or re-parented during a walk: the system's sibling
+  // chain can come back to a window already written.
+  struct Reordered : FakeWindows {
+    std::map<WindowId, WindowId> next;
+    WindowId NextSibling(WindowId w) override { return next.count(w) ? next[w] : FakeWindows::NextSibling(w); }
+  };
+  Reordered fake;
+  fake.Add(0, 1, {"#32769", "", true, {}});
+  fake.Add(1, 10, {"A", "a", true, {}});
+  fake.Add(1, 11, {"B", "b", false, {}});
+  fake.Add(1, 12, {"C", "c", true, {}});
+  fake.Add(12, 20, {"D", "d", true, {}});
+  fake.next[12] = 10;  // the last sibling leads back to the first
+  fake.next[20] = 1;   // a child whose chain reaches its own ancestor
+  Bytes out;
+  EXPECT_TRUE(WriteWindowSubtree(out, 0, 1, fake));
+  const auto items = ReadTreeContent(out);
+  std::vector<Text> captions;
+  for (const auto& item : items) captions.push_back(item.record.caption);
+  EXPECT_EQ(captions, (std::vector<Text>{"1|#32769|", "10|A|a", "12|C|c", "20|D|d"}));
+}
+
 TEST(WindowTreeWriter, CaptionHandleIsTheTextBeforeTheFirstBar) {
   EXPECT_EQ(WindowOfCaption("65568|#32769|"), 65568);
   EXPECT_EQ(WindowOfCaption("123|A|b|c"), 123);
