@@ -1,10 +1,12 @@
 #include "framework/forms/jpeg_decode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
 #if defined(CORVALA_HAVE_LIBJPEG)
 #include <jpeglib.h>
+#include <jerror.h>
 #endif
 
 namespace corvala::forms {
@@ -14,6 +16,7 @@ namespace {
 struct ErrorJump {
   jpeg_error_mgr manager;
   jmp_buf back;
+  bool dataEnded = false;
 };
 
 // libjpeg ends the process on an error by default; a damaged file must only
@@ -22,7 +25,22 @@ void OnJpegError(j_common_ptr info) {
   longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1);
 }
 
-void Quiet(j_common_ptr, int) {}
+// Messages are not shown; the two that say the coded data ran out (at the
+// end of the file, or at a marker in the middle of a scan) are noted: what
+// follows would be decoded from nothing.
+void OnJpegMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+    reinterpret_cast<ErrorJump*>(info->err)->dataEnded = true;
+  }
+}
+
+// What libjpeg may set aside for a picture it must hold whole (a
+// progressive one): a few hundred bytes could otherwise ask for gigabytes.
+constexpr long kMaxDecoderMemory = 512L << 20;
+
+// The rows after the data ran out.
+constexpr uint32_t kMissingPixel = 0xFF808080u;
 #endif
 
 }  // namespace
@@ -42,12 +60,13 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
   ErrorJump error{};
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = OnJpegError;
-  error.manager.emit_message = Quiet;
+  error.manager.emit_message = OnJpegMessage;
   if (setjmp(error.back)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
     jpeg_destroy_decompress(&info);
@@ -67,7 +86,11 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
     return false;
   }
   row.resize(static_cast<size_t>(width) * 4);
-  while (info.output_scanline < info.output_height) {
+  // A file cut short, or forged to name a large picture over a few bytes,
+  // runs out of data: libjpeg would go on decoding every remaining row
+  // from nothing (seconds for a picture of a hundred million pixels), so
+  // the decode stops there and the rest is shown grey.
+  while (info.output_scanline < info.output_height && !error.dataEnded) {
     uint32_t* target = pixels.data() + static_cast<size_t>(info.output_scanline) * width;
     JSAMPROW rows[1] = {row.data()};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
@@ -84,7 +107,12 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
       target[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
   }
-  jpeg_finish_decompress(&info);
+  if (info.output_scanline < info.output_height) {
+    std::fill(pixels.begin() + static_cast<ptrdiff_t>(info.output_scanline) * width, pixels.end(), kMissingPixel);
+    jpeg_abort_decompress(&info);
+  } else {
+    jpeg_finish_decompress(&info);
+  }
   jpeg_destroy_decompress(&info);
   out.width = width;
   out.height = height;

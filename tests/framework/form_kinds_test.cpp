@@ -3,6 +3,7 @@
 // input dialog. Real windows in this process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -415,6 +416,24 @@ TEST(PicturesFromBytes, EveryFormatDecodesToItsSizeAndColours) {
     EXPECT_FALSE(DecodePicture(c.data, c.size, image));
     EXPECT_TRUE(image.empty());
   }
+}
+
+TEST(PicturesFromBytes, JpegWhoseDataEndsEarlyKeepsItsDecodedRowsAndShowsTheRestGrey) {
+  // The solid picture without its end marker and named 4096 rows high: the
+  // data runs out in the first rows, and the decoder stops there instead
+  // of decoding thousands of rows from nothing.
+  std::vector<unsigned char> file(kSolidJpeg, kSolidJpeg + sizeof(kSolidJpeg) - 2);
+  const unsigned char frame[] = {0xFF, 0xC0};
+  const auto sof = std::search(file.begin(), file.end(), frame, frame + 2);
+  ASSERT_NE(sof, file.end());
+  sof[5] = 0x10;  // height 0x1000
+  sof[6] = 0x00;
+  Image image;
+  ASSERT_TRUE(DecodePicture(file.data(), file.size(), image));
+  EXPECT_EQ(image.width, 16);
+  EXPECT_EQ(image.height, 4096);
+  EXPECT_TRUE(Near(image.pixels.front(), 0xFFC81E28u, 6)) << std::hex << image.pixels.front();
+  EXPECT_EQ(image.pixels.back(), 0xFF808080u);
 }
 
 TEST(PicturesFromBytes, PictureBoxKeepsTheBytesAndShowsThemWhenTheyAreAPicture) {

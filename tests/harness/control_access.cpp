@@ -8,11 +8,13 @@ Text GetText(HWND window) { return WindowTitle(window); }
 
 bool SetText(HWND window, const Text& text) {
   // WM_SETTEXT is marshalled across processes by the system; a time-out
-  // keeps a hung target from hanging the test.
+  // keeps a hung target from hanging the test. Putting tens of kilobytes
+  // into a rich edit box takes Wine seconds on a busy machine, so the
+  // time-out is generous.
   std::wstring wide = ToWide(text);
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
-                             SMTO_ABORTIFHUNG, 5000, &result) != 0 && result;
+                             SMTO_ABORTIFHUNG, 20000, &result) != 0 && result;
 }
 
 Text GetControlText(HWND parent, int id) {
