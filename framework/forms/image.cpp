@@ -4,9 +4,9 @@
 
 namespace corvala::forms {
 
-bool AllocatePixels(std::vector<uint32_t>& pixels, size_t count) {
+bool AllocatePixels(std::vector<uint32_t>& pixels, size_t count, uint32_t fill) {
   try {
-    pixels.assign(count, 0);
+    pixels.assign(count, fill);
     return true;
   } catch (const std::exception&) {  // bad_alloc, or length_error past max_size
     pixels.clear();

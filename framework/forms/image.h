@@ -20,10 +20,11 @@ struct Image {
 // the suite shows anything near it, and a forged header must not exhaust memory.
 constexpr int kMaxPictureSide = 16384;
 
-// Room for `count` pixels; false when the memory cannot be had. A forged
-// header within the side limit still asks for up to 1 GiB, which a 32-bit
-// process often cannot find: that must refuse the picture, not end the tool.
-bool AllocatePixels(std::vector<uint32_t>& pixels, size_t count);
+// Room for `count` pixels, each `fill`; false when the memory cannot be had.
+// A forged header within the side limit still asks for up to 1 GiB, which a
+// 32-bit process often cannot find: that must refuse the picture, not end
+// the tool.
+bool AllocatePixels(std::vector<uint32_t>& pixels, size_t count, uint32_t fill = 0);
 
 // Decodes a picture file by its signature: PNG (libpng), JPEG (libjpeg),
 // BMP and GIF (the system). False, with `out` empty, for anything it cannot

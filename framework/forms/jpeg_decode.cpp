@@ -1,6 +1,5 @@
 #include "framework/forms/jpeg_decode.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -81,7 +80,9 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  if (!AllocatePixels(pixels, static_cast<size_t>(width) * static_cast<size_t>(height))) {
+  // Grey from the start, so that rows the data never reaches need no second
+  // pass over what may be a gigabyte.
+  if (!AllocatePixels(pixels, static_cast<size_t>(width) * static_cast<size_t>(height), kMissingPixel)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -89,7 +90,7 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
   // A file cut short, or forged to name a large picture over a few bytes,
   // runs out of data: libjpeg would go on decoding every remaining row
   // from nothing (seconds for a picture of a hundred million pixels), so
-  // the decode stops there and the rest is shown grey.
+  // the decode stops there and the rest stays grey.
   while (info.output_scanline < info.output_height && !error.dataEnded) {
     uint32_t* target = pixels.data() + static_cast<size_t>(info.output_scanline) * width;
     JSAMPROW rows[1] = {row.data()};
@@ -108,7 +109,6 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
     }
   }
   if (info.output_scanline < info.output_height) {
-    std::fill(pixels.begin() + static_cast<ptrdiff_t>(info.output_scanline) * width, pixels.end(), kMissingPixel);
     jpeg_abort_decompress(&info);
   } else {
     jpeg_finish_decompress(&info);
