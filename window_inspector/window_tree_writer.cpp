@@ -11,14 +11,12 @@ namespace corvala {
 
 namespace {
 
-// `seen` holds every window written so far. The system's sibling chain can
-// lead back to a window already walked when windows are re-ordered or
-// re-parented during the walk, which would otherwise write records without
-// end; a window met again is written once and ends the chain it came up in.
+// `seen` holds every window the walk has met, written or not. The system's
+// sibling chain can lead back to a window already met when windows are
+// re-ordered or re-parented during the walk, which would otherwise write
+// records without end; a window met again ends the chain it came up in.
 bool WriteOnce(Bytes& output, int32_t level, WindowId window, WindowSource& source,
                std::unordered_set<WindowId>& seen) {
-  if (window == 0) return true;
-  seen.insert(window);
   const Text className = source.ClassName(window);
   const Text caption =
       std::to_string(static_cast<long long>(window)) + "|" + className + "|" + source.Title(window);
@@ -27,11 +25,9 @@ bool WriteOnce(Bytes& output, int32_t level, WindowId window, WindowSource& sour
   // fit (the system keeps them within 32 bits on both targets).
   AppendTreeContentRecord(output, caption, icon, icon, static_cast<int32_t>(window), 0, level);
   for (WindowId child = source.FirstChild(window); child != 0; child = source.NextSibling(child)) {
-    if (seen.count(child)) break;
+    if (!seen.insert(child).second) break;
     if (source.BetweenChildren()) return false;
     if (source.IsVisible(child) && !WriteOnce(output, level + 1, child, source, seen)) return false;
-    // An invisible child is not written but still belongs to the chain.
-    seen.insert(child);
   }
   return true;
 }
@@ -39,7 +35,8 @@ bool WriteOnce(Bytes& output, int32_t level, WindowId window, WindowSource& sour
 }  // namespace
 
 bool WriteWindowSubtree(Bytes& output, int32_t level, WindowId window, WindowSource& source) {
-  std::unordered_set<WindowId> seen;
+  if (window == 0) return true;
+  std::unordered_set<WindowId> seen{window};
   return WriteOnce(output, level, window, source, seen);
 }
 
