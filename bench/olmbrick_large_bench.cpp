@@ -10,6 +10,8 @@
 // string: {"big":"..."} with one string of that many letters; instead of
 // opening a node the benchmark selects the string's item and times the
 // selection (the result box filled) and the window's answers meanwhile.
+// string-parse: the same document, parsed and shown only (a build whose
+// selection holds the window for minutes grows by gigabytes meanwhile).
 // Every run also gives the program's peak of committed memory.
 #include <windows.h>
 #include <commctrl.h>
@@ -31,7 +33,7 @@ constexpr int kParseId = 1006;
 constexpr int kProgressId = 1012;
 constexpr int kResultId = 1011;
 enum Phase { kParse, kFill, kExpand, kPhases };
-enum class Shape { kMembers, kArray, kString };
+enum class Shape { kMembers, kArray, kString, kStringParse };
 
 double NowMs() {
   LARGE_INTEGER now, frequency;
@@ -84,11 +86,13 @@ int main(int argc, char** argv) {
   const std::string shapeName = argv[3];
   const Shape shape = shapeName == "array"    ? Shape::kArray
                       : shapeName == "string" ? Shape::kString
-                                              : Shape::kMembers;
+                      : shapeName == "string-parse" ? Shape::kStringParse
+                                                    : Shape::kMembers;
+  const bool oneString = shape == Shape::kString || shape == Shape::kStringParse;
   const bool wrapped = shape == Shape::kArray;
   const double limitMs = (argc > 4 ? std::atof(argv[4]) : 300) * 1000;
   const size_t bytes = static_cast<size_t>(mb * 1000 * 1000);
-  const LargeJson doc = shape == Shape::kString ? MakeOneStringJson(bytes) : MakeLargeJson(bytes, wrapped);
+  const LargeJson doc = oneString ? MakeOneStringJson(bytes) : MakeLargeJson(bytes, wrapped);
 
   StartOptions options;
   options.exe = exe;
@@ -99,10 +103,22 @@ int main(int argc, char** argv) {
   HWND tree = FindControl(window, kTreeId);
   HWND bar = FindControl(window, kProgressId);
   HWND parse = FindControl(window, kParseId);
+  const double setAt = NowMs();
   if (!SetEditorText(FindControl(window, kEditorId), doc.text)) return 1;
   PumpFor(500);
+  // The editor lays a long line out when it paints it: the parse is timed
+  // from a window that answers at once again, so that the paint of the new
+  // text is not counted as the parse's.
+  for (int quick = 0; quick < 3 && NowMs() - setAt < limitMs;) {
+    const double asked = NowMs();
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limitMs), &unused);
+    quick = NowMs() - asked < 20 ? quick + 1 : 0;
+    Sleep(20);
+  }
+  const double settledMs = NowMs() - setAt;
 
-  AnswerProbe probe(window, kPhases, 600000);
+  AnswerProbe probe(window, kPhases, static_cast<unsigned>(limitMs));
   const double start = NowMs();
   double fillAt = -1, shownAt = -1, loadedAt = -1;
   ClickControl(window, kParseId);
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
     } else {
       timedOut = true;
     }
-  } else if (!timedOut) {
+  } else if (!timedOut && !oneString) {
     probe.SetPhase(kExpand);
     LRESULT value = 0;
     HTREEITEM root = nullptr;
@@ -175,14 +191,18 @@ int main(int argc, char** argv) {
     expandMs = NowMs() - expandStart;
     (void)value;
   }
-  probe.Stop();
+  // A window that no longer answers is ended first: the probe waits for it.
   const double peakMb = PeakMegabytes(run->process());
-  if (shape == Shape::kString) {
-    std::printf("%5.0f MB string  | parse %7.0f ms | tree shown %7.0f ms after the click | loaded "
+  if (timedOut) run->Kill();
+  probe.Stop();
+  if (oneString) {
+    std::printf("%5.0f MB %s | parse %7.0f ms | tree shown %7.0f ms after the click | loaded "
                 "%7.0f ms | longest answer: parse %6.0f ms, fill %6.0f ms, selecting the item "
-                "%6.0f ms (%6.0f ms to select, %zu characters shown) | peak %6.0f MB%s\n",
-                mb, fillAt, shownAt, loadedAt, probe.LongestMs(kParse), probe.LongestMs(kFill),
-                probe.LongestMs(kExpand), selectMs, resultChars, peakMb,
+                "%6.0f ms (%6.0f ms to select, %zu characters shown) | peak %6.0f MB | text set and "
+                "shown in the editor %6.0f ms%s\n",
+                mb, shape == Shape::kString ? "string      " : "string-parse", fillAt, shownAt,
+                loadedAt, probe.LongestMs(kParse), probe.LongestMs(kFill),
+                probe.LongestMs(kExpand), selectMs, resultChars, peakMb, settledMs,
                 timedOut ? "  [limit reached]" : "");
     run->Kill();
     return 0;

@@ -297,6 +297,28 @@ bool Unescape(std::string_view text, Out& out) {
   return true;
 }
 
+// Whether the text holds a backslash, eight bytes at a time: the C
+// library's memchr goes byte by byte under Wine, some 80 ms more for the
+// 200 MB of one long value.
+bool HasBackslash(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kBackslashes = 0x5Cull * kOnes;
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    word ^= kBackslashes;  // a backslash is a zero byte now
+    if ((word - kOnes) & ~word & kHighs) return true;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\\') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void UnescapeJsonString(std::string_view text, Text& result) {
@@ -309,8 +331,7 @@ void UnescapeJsonString(std::string_view text, Text& result) {
 
 size_t UnescapedJsonLength(std::string_view text) {
   // Without a backslash every character stands for itself.
-  if (text.empty()) return 0;
-  if (!std::memchr(text.data(), '\\', text.size())) return text.size();
+  if (!HasBackslash(text)) return text.size();
   UnescapedLength out;
   Unescape(text, out);
   return out.Length();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "framework/clipboard_text.h"
@@ -12,6 +13,7 @@
 #include "framework/tree_content/tree_content_view.h"
 #include "json_tool/json_formatter.h"
 #include "json_tool/json_parser_messages.h"
+#include "json_tool/json_shown_text.h"
 #include "json_tool/json_tree_content.h"
 #include "json_tool/olmbrick_tree_images.h"
 
@@ -118,11 +120,32 @@ void OlmbrickWindow::LoadTreeImages() {
 }
 
 void OlmbrickWindow::OnBeautifyClicked() {
-  if (auto* editor = Editor()) editor->SetEditorText(BeautifyJsonText(editor->EditorText()));
+  auto* editor = Editor();
+  if (!editor) return;
+  // Deep nesting makes a result that grows with the square of the depth:
+  // it is measured first, and one beyond the bound is never made.
+  try {
+    Text beautified;
+    uint64_t length = 0;
+    if (!BeautifyJsonTextWithin(editor->EditorText(), kMostBeautifiedJsonBytes, beautified, length)) {
+      SetText("编辑框_结果", "美化代码未做：结果将有 " + std::to_string(length) + " 字节，超过上限 " +
+                               std::to_string(kMostBeautifiedJsonBytes) + " 字节，代码未改动");
+      return;
+    }
+    editor->SetEditorText(beautified);
+  } catch (const std::bad_alloc&) {
+    SetText("编辑框_结果", "美化代码未做：内存不足，代码未改动");
+  }
 }
 
 void OlmbrickWindow::OnMinifyClicked() {
-  if (auto* editor = Editor()) editor->SetEditorText(MinifyJsonText(editor->EditorText()));
+  auto* editor = Editor();
+  if (!editor) return;
+  try {
+    editor->SetEditorText(MinifyJsonText(editor->EditorText()));
+  } catch (const std::bad_alloc&) {
+    SetText("编辑框_结果", "压缩代码未做：内存不足，代码未改动");
+  }
 }
 
 void OlmbrickWindow::OnParseToTreeClicked() { StartParse(); }
@@ -142,34 +165,39 @@ int32_t OlmbrickWindow::SelectedNode() const {
   return itemNodes_[static_cast<size_t>(item)];
 }
 
+Text OlmbrickWindow::ShowSelectedPath() {
+  const int32_t node = SelectedNode();
+  Text path = node ? document_.GetNodePath(node) : Text();
+  // The box shows a long path by its beginning; its users take it whole.
+  SetText("编辑框_表达式", BoxText(path));
+  return path;
+}
+
 void OlmbrickWindow::OnCopyPathClicked() {
   // The document is being rebuilt while a parse runs.
   if (parsing_) return;
-  const int32_t node = SelectedNode();
-  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
-  PutClipboardText(Handle(), GetText("编辑框_表达式"));
+  PutClipboardText(Handle(), ShowSelectedPath());
 }
 
 void OlmbrickWindow::OnTreeSelectionChanged() {
   // The old items' selection is dropped when the tree is replaced: no user's choice.
   if (parsing_ || replacingTree_) return;
-  const int32_t node = SelectedNode();
-  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
-  EvaluateExpression(node);
+  const Text path = ShowSelectedPath();
+  EvaluateExpression(path, SelectedNode());
 }
 
-void OlmbrickWindow::EvaluateExpression(int32_t node) {
+void OlmbrickWindow::EvaluateExpression(const Text& path, int32_t node) {
   Text result;
   if (document_.GetNodeCount() == 0) {
     StartParse();
     result = "解析失败！";
   } else {
     // The item's own node by its index: among members of the same name the
-    // path alone would find the first of them.
-    int32_t type = 0;
-    const Text path = GetText("编辑框_表达式");
-    const Text value = node ? document_.GetValue(NodeTarget(path, node), &type, true)
-                            : document_.GetValue(NodeTarget(path), &type, true);
+    // path alone would find the first of them. The value is read in place
+    // and only as far as the box shows it.
+    const int32_t target = document_.ResolveNode(path, node);
+    const int32_t type = target ? document_.Nodes().Type(target) : 0;
+    const Text value = target ? BoxNodeValue(document_.Nodes(), target) : Text();
     if (type == kJsonObject) {
       result = "包含 " + value + " 个成员的对象";
     } else if (type == kJsonArray) {
@@ -209,16 +237,29 @@ void OlmbrickWindow::StartParse() {
   // The previous worker has handed over and is about to end, if not gone.
   if (worker_.joinable()) worker_.join();
   SetButtonsForParse(true);
+  // The box shows only what belongs to the tree about to come: an error of
+  // the last parse would otherwise stand beside a tree it is not about.
+  SetText("编辑框_结果", "");
   worker_ = std::thread(&OlmbrickWindow::ParseWorker, this);
 }
 
 void OlmbrickWindow::ParseWorker() {
   // The controls answer through the UI thread, which is free meanwhile.
-  const Text text = Editor() ? Editor()->EditorText() : Text();
-  auto* check = FindAs<forms::CheckBox>("选择框1");
-  const bool strict = check && check->IsChecked();
-  ParseWithProgress(text, strict);
-  BuildTreeRecords(text.size());
+  outOfMemory_ = false;
+  try {
+    const Text text = Editor() ? Editor()->EditorText() : Text();
+    auto* check = FindAs<forms::CheckBox>("选择框1");
+    const bool strict = check && check->IsChecked();
+    ParseWithProgress(text, strict);
+    BuildTreeRecords(text.size());
+  } catch (const std::bad_alloc&) {
+    // Whatever the parse had built goes, so that memory is there again for
+    // the window; the tree is emptied and the box says why.
+    outOfMemory_ = true;
+    document_.ResetDocument();
+    pendingRecords_ = TreeContentIndex();
+    pendingItemNodes_.clear();
+  }
   // The UI thread takes the records, loads the tree and enables the buttons
   // again once the tree is loaded.
   if (HWND window = Handle()) SendMessageW(window, kParseFinishedMessage, 0, 0);
@@ -310,6 +351,10 @@ void OlmbrickWindow::BuildTreeRecords(size_t textBytes) {
 
 LRESULT OlmbrickWindow::OnParseFinished() {
   FillTree();
+  if (outOfMemory_) {
+    SetText("编辑框_结果", "解析失败：内存不足，树已清空");
+    return 0;
+  }
   // The error a parse stopped at, so that a short tree has its reason.
   Text message;
   int32_t line = 0;

@@ -43,9 +43,11 @@ class OlmbrickWindow : public forms::Form {
   LRESULT OnParseFinished();
   void FillTree();
   void OnTreeLoaded();
-  // The selected item's node (0 for none) and its path.
+  // The selected item's node (0 for none).
   int32_t SelectedNode() const;
-  void EvaluateExpression(int32_t node);
+  // Puts the selected item's path into 编辑框_表达式 and returns it whole.
+  Text ShowSelectedPath();
+  void EvaluateExpression(const Text& path, int32_t node);
   void SetButtonsForParse(bool running);
   void LoadTreeImages();
 
@@ -62,6 +64,8 @@ class OlmbrickWindow : public forms::Form {
   // Written by the worker before its hand-over, taken by the UI thread.
   TreeContentIndex pendingRecords_;
   std::vector<int32_t> pendingItemNodes_;
+  // Set by the worker when the text, the parse or the records did not fit.
+  bool outOfMemory_ = false;
 };
 
 }  // namespace corvala
