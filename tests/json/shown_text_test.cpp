@@ -77,7 +77,7 @@ TEST(ShownText, BoxValuesAreDecodedAndLongOnesShowTheirBeginningAndLength) {
       // The length is the decoded one.
       {"a long escaped string", "{\"s\":\"" + Repeat("\\t", 5000) + "\"}", "s", std::string(most, '\t') + Note(5000)},
       {"an odd start before characters", "{\"s\":\"x" + Repeat(kChar, 3000) + "\"}", "s",
-       "x" + Repeat(kChar, (most - 1) / 2) + Note(6001)},
+       std::string("x") + Repeat(kChar, (most - 1) / 2) + Note(6001)},
       {"a boolean", R"({"b":TRUE})", "b", "true"},
       {"a long number", "{\"n\":" + std::string(5000, '9') + "}", "n", std::string(most, '9') + Note(5000)},
       {"an object's member count", R"({"o":{"a":1,"b":2}})", "o", "2"},
