@@ -38,6 +38,12 @@ class OlmbrickWindow : public forms::Form {
 
   void StartParse();
   void ParseWorker();
+  // The editor's whole text, read by the worker while the editor is
+  // read-only; OnEditorRead ends the read on the UI thread.
+  Text ReadEditorText();
+  LRESULT OnEditorRead(bool givenUp);
+  // Sets the editor's text, also while the worker reads it.
+  void ReplaceEditorText(const Text& text);
   void ParseWithProgress(const Text& text, bool strict);
   void BuildTreeRecords(size_t textBytes);
   LRESULT OnParseFinished();
@@ -66,6 +72,10 @@ class OlmbrickWindow : public forms::Form {
   std::vector<int32_t> pendingItemNodes_;
   // Set by the worker when the text, the parse or the records did not fit.
   bool outOfMemory_ = false;
+  // UI thread only: the worker is reading the editor's text, and the window
+  // has changed that text meanwhile.
+  bool readingEditor_ = false;
+  bool editorChanged_ = false;
 };
 
 }  // namespace corvala

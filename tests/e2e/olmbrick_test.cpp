@@ -32,6 +32,7 @@ constexpr UINT kSciGetFoldExpanded = 2230;
 constexpr UINT kSciTextHeight = 2279;
 constexpr UINT kSciGetMarginWidthN = 2243;
 constexpr UINT kSciStyleGetFore = 2481;
+constexpr UINT kSciGetReadOnly = 2140;
 
 struct ExpectedItem {
   const char* caption;
@@ -335,6 +336,8 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(kParseId)) != FALSE; }, 30000));
   EXPECT_TRUE(IsWindowEnabled(Control(kBeautifyId)));
   EXPECT_GT(answered, 0);
+  // The editor, read-only while its text was read, takes typing again.
+  EXPECT_EQ(SendMessageW(editor_, kSciGetReadOnly, 0, 0), 0);
   PumpFor(200);
   const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
   ASSERT_EQ(items.size(), static_cast<size_t>(members + 1));
