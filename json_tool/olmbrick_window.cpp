@@ -372,9 +372,9 @@ void OlmbrickWindow::BuildTreeRecords(size_t textBytes) {
   // its bound. Room never written costs no memory, but a 32-bit program has
   // no address space to spare for a long value's room.
   constexpr size_t kMostRecordBytesBesideText = 21 + 12 + 8;
-  const size_t records = static_cast<size_t>(n);
-  content.reserve(std::min(records * kMostRecordBytesBesideText + textBytes,
-                           records * (kMostRecordBytesBesideText + kMostCaptionBytes)));
+  const uint64_t records = static_cast<uint64_t>(n);
+  content.reserve(static_cast<size_t>(std::min<uint64_t>(records * kMostRecordBytesBesideText + textBytes,
+                                                         records * (kMostRecordBytesBesideText + kMostCaptionBytes))));
   Text scratch;
   std::vector<int32_t> itemNodes;
   itemNodes.reserve(static_cast<size_t>(n));
