@@ -1,6 +1,7 @@
 // Tessivar loading a script of many global functions, driven from outside
 // as a user would: the time from 加载代码 to the list filled and the buttons
-// back, and the longest time the window takes to answer WM_NULL meanwhile.
+// back, and the longest time the window takes to answer WM_NULL meanwhile,
+// for a first press and a second one on the same code.
 //   tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...
 // A fake launcher keeps the tool's heartbeat answered; each count gets a
 // fresh program run.
@@ -48,6 +49,13 @@ long Rows(HWND list) {
   return static_cast<long>(answer);
 }
 
+// The text length of a box, or -1 when the window does not answer within 50 ms.
+long TextLength(HWND box) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;
+  return static_cast<long>(answer);
+}
+
 bool Enabled(HWND button) { return IsWindowEnabled(button) != FALSE; }
 
 void Measure(const std::wstring& exe, int count, double limitMs) {
@@ -71,24 +79,32 @@ void Measure(const std::wstring& exe, int count, double limitMs) {
   PumpFor(500);
 
   // A window that never answers within the limit counts as that long.
-  AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
-  const double start = NowMs();
-  ClickControl(window, kLoadId);
-  WaitUntil([&] { return !Enabled(load) || Rows(list) == count; }, 2000);
-  bool done = false;
-  WaitUntil([&] {
-    done = Rows(list) == count && Enabled(load);
-    return done || NowMs() - start > limitMs;
-  }, static_cast<unsigned>(limitMs) + 1000);
-  const double took = NowMs() - start;
-  probe.Stop();
-  const std::string log = done ? ReadLongText(FindControl(window, kLogId)) : std::string();
-  const std::string tail = "-->当前代码:加载成功";
-  const bool logged = log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
-  std::printf("%6d functions (%8zu bytes) | loaded %9.0f ms | longest answer %7.0f ms (%ld probes)%s\n", count,
-              code.size(), took, probe.LongestMs(0), probe.Sends(0),
-              !done ? "  [limit reached: not loaded]" : (logged ? "" : "  [log does not end with the success line]"));
-  std::fflush(stdout);
+  // The first press, then a second on the same code: that one also
+  // empties the list and appends to a log that holds the first load's lines.
+  for (const char* press : {"first", "again"}) {
+    // A window that never answers within the limit counts as that long.
+    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+    HWND logBox = FindControl(window, kLogId);
+    const long logBefore = TextLength(logBox);
+    const double start = NowMs();
+    ClickControl(window, kLoadId);
+    // Done when the buttons are back after the load has logged.
+    bool done = false;
+    WaitUntil([&] {
+      done = Enabled(load) && Rows(list) == count && TextLength(logBox) > logBefore;
+      return done || NowMs() - start > limitMs;
+    }, static_cast<unsigned>(limitMs) + 1000);
+    const double took = NowMs() - start;
+    probe.Stop();
+    const std::string log = done ? ReadLongText(FindControl(window, kLogId)) : std::string();
+    const std::string tail = "-->当前代码:加载成功";
+    const bool logged = log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
+    std::printf("%6d functions (%8zu bytes) %-5s | loaded %9.0f ms | longest answer %7.0f ms (%ld probes)%s\n",
+                count, code.size(), press, took, probe.LongestMs(0), probe.Sends(0),
+                !done ? "  [limit reached: not loaded]" : (logged ? "" : "  [log does not end with the success line]"));
+    std::fflush(stdout);
+    if (!done) break;
+  }
   run->Kill();
 }
 

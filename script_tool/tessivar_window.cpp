@@ -292,28 +292,45 @@ void TessivarWindow::FillFunctionList(const LoadOutcome& outcome) {
   auto* list = FindAs<forms::ListView>("列表框_函数列表");
   if (!list) return;
   HWND handle = list->Handle();
+  const int count = static_cast<int>(globals_.procedures.size());
   {
     // One batch with redrawing off: Wine's list view repaints its scroll bar
     // on every insert otherwise.
     RedrawOff quiet(handle);
-    list->Clear();
-    const size_t count = globals_.procedures.size();
+    // The list ends up holding exactly the new entries, but the rows it
+    // already has take the new texts: Wine's list view deletes an entry in
+    // a fraction of a millisecond, forty thousand at once in a second or
+    // more, during which the window cannot answer. Only a list that shrinks
+    // by many entries is emptied first.
+    constexpr int kRowsDeletedOneByOne = 200;
+    int rows = ListView_GetItemCount(handle);
+    if (rows - count > kRowsDeletedOneByOne) {
+      list->Clear();
+      rows = 0;
+    }
+    for (; rows > count; --rows) ListView_DeleteItem(handle, rows - 1);
+    // No entry may stay current: making the first one current below must
+    // raise the event afresh. Clearing the state of every entry would cost
+    // Wine a notification per entry; the list has at most one current.
+    for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
+      const int current = ListView_GetNextItem(handle, -1, flag);
+      if (current >= 0) ListView_SetItemState(handle, current, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
     SendMessageW(handle, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
     DWORD slice = GetTickCount();
-    for (size_t row = 0; row < count; ++row) {
-      std::wstring text = ToWide(FunctionTemplate(globals_.procedures[row]));
+    for (int row = 0; row < count; ++row) {
+      std::wstring text = ToWide(FunctionTemplate(globals_.procedures[static_cast<size_t>(row)]));
       LVITEMW item{};
       item.mask = LVIF_TEXT;
-      item.iItem = static_cast<int>(row);
+      item.iItem = row;
       item.pszText = text.data();
-      SendMessageW(handle, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      SendMessageW(handle, row < rows ? LVM_SETITEMTEXTW : LVM_INSERTITEMW, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
       if (!KeepAnswering(slice)) return;
     }
   }
-  if (globals_.procedures.empty()) return;
+  if (count == 0) return;
   // Making the first entry current runs SelectFunctionDefinition for it.
-  // The list was just filled, so no other entry is selected to clear first:
-  // clearing every entry costs Wine a notification per entry.
   ListView_SetItemState(handle, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_EnsureVisible(handle, 0, FALSE);
 }

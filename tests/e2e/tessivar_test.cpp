@@ -443,6 +443,29 @@ TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
   EXPECT_EQ(GetControlText(window_, kCallBoxId), call);
 }
 
+// The list keeps no entry of an earlier load, whether it shrinks by a few
+// entries or by thousands, and a load of the same code makes its first
+// entry current afresh.
+TEST_F(TessivarTest, EachLoadListsOnlyItsOwnFunctions) {
+  const struct {
+    Text code;
+    std::set<Text> entries;
+  } loads[] = {
+      {"function a1(x){}\r\nfunction a2(){}\r\nfunction a3(x,y){}", {"a1(参)", "a2()", "a3(参,参)"}},
+      {"function b1(){}", {"b1()"}},
+      {"function b1(){}", {"b1()"}},
+      {"var nothing = 1;", {}},
+  };
+  for (const auto& load : loads) {
+    ASSERT_TRUE(SetControlText(window_, kCallBoxId, "left over"));
+    LoadCleanly(load.code);
+    const std::vector<Text> entries = FunctionEntries();
+    EXPECT_EQ(std::set<Text>(entries.begin(), entries.end()), load.entries) << load.code;
+    EXPECT_EQ(entries.size(), load.entries.size()) << load.code;
+    if (!entries.empty()) EXPECT_NE(GetControlText(window_, kCallBoxId), "left over") << load.code;
+  }
+}
+
 TEST_F(TessivarTest, PackThenUnpackGivesBackTheCode) {
   const Text cases[] = {
       kSample,
