@@ -411,7 +411,8 @@ TEST_F(TessivarTest, BeautifyAndMinifyRewriteTheCodeOnAWorker) {
 TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
   constexpr int kCount = 2000;
   Text code;
-  for (int i = 0; i < kCount; ++i) code += "function g" + std::to_string(i) + "(a,b){return a+b;}\r\n";
+  auto FunctionName = [](int i) { return Text("g").append(std::to_string(i)); };
+  for (int i = 0; i < kCount; ++i) code += "function " + FunctionName(i) + "(a,b){return a+b;}\r\n";
   ASSERT_TRUE(SetEditorText(Editor(), code));
   SetControlText(window_, kLogId, "");
   HWND list = Control(kFunctionListId);
@@ -431,7 +432,7 @@ TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
   const std::vector<Text> entries = FunctionEntries();
   ASSERT_EQ(entries.size(), static_cast<size_t>(kCount));
   std::set<Text> expected;
-  for (int i = 0; i < kCount; ++i) expected.insert("g" + std::to_string(i) + "(参,参)");
+  for (int i = 0; i < kCount; ++i) expected.insert(FunctionName(i) + "(参,参)");
   EXPECT_EQ(std::set<Text>(entries.begin(), entries.end()), expected);
   size_t at = 0;
   for (const Text& entry : entries) {
@@ -462,7 +463,9 @@ TEST_F(TessivarTest, EachLoadListsOnlyItsOwnFunctions) {
     const std::vector<Text> entries = FunctionEntries();
     EXPECT_EQ(std::set<Text>(entries.begin(), entries.end()), load.entries) << load.code;
     EXPECT_EQ(entries.size(), load.entries.size()) << load.code;
-    if (!entries.empty()) EXPECT_NE(GetControlText(window_, kCallBoxId), "left over") << load.code;
+    if (!entries.empty()) {
+      EXPECT_NE(GetControlText(window_, kCallBoxId), "left over") << load.code;
+    }
   }
 }
 
