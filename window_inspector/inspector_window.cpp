@@ -94,6 +94,10 @@ class SystemWindows : public WindowSource {
   }
   bool BetweenChildren() override {
     PumpIfInput();
+    // Messages other programs send are answered between windows too, so a
+    // walk over hundreds of windows never leaves them waiting long.
+    MSG unused;
+    PeekMessageW(&unused, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     return stop_;
   }
 
@@ -339,7 +343,12 @@ void InspectorWindow::RefreshWindowTree() {
   bool finished = false;
   do {
     refreshPending_ = false;
+    // A shown tree repaints at every item it loses or gains: hundreds of
+    // windows would hold the walk for a second or more.
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
     images_.Reset(tree);
     SystemWindows source(images_, closeAfterWalk_);
     Bytes output;
@@ -351,10 +360,13 @@ void InspectorWindow::RefreshWindowTree() {
       captions_.push_back(item.record.caption);
       levels_.push_back(item.record.level);
     }
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SetTreeContent(tree, output);
     if (HTREEITEM root = NextItem(tree, nullptr, TVGN_ROOT)) {
       TreeView_Expand(tree, root, TVE_EXPAND);
     }
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
   } while (refreshPending_);
   walking_ = false;
   if (closeAfterWalk_) {

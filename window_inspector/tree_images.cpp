@@ -67,10 +67,15 @@ int TreeImages::AppendIcon(HICON icon) {
 HICON TreeImages::AskWindowIcon(HWND window, DWORD thread, WPARAM kind) {
   if (silentThreads_.count(thread)) return nullptr;
   DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           kIconAskTimeoutMs, &answer)) {
-    // A window that went away says nothing about its thread.
-    if (IsWindow(window)) silentThreads_.insert(thread);
+  SetLastError(0);
+  // Not SMTO_BLOCK: messages sent to the inspector meanwhile are answered,
+  // and the walk is ready to be re-entered (it already handles input
+  // between windows).
+  if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, kIconAskTimeoutMs,
+                           &answer)) {
+    // Only a time-out or a hung thread silences it: Wine also reports a
+    // window that answers "no icon" (0) as a failed send.
+    if (GetLastError() == ERROR_TIMEOUT || IsHungAppWindow(window)) silentThreads_.insert(thread);
     return nullptr;
   }
   return reinterpret_cast<HICON>(answer);
@@ -106,8 +111,10 @@ int TreeImages::PictureForWindow(HWND window) {
   // The window's own icon, asked with a time-out: a hung window must not
   // hold the walk, and only WM_GETICON's answer is taken as an icon.
   const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-  HICON icon = AskWindowIcon(window, thread, ICON_SMALL);
-  if (!icon) icon = AskWindowIcon(window, thread, ICON_SMALL2);
+  // ICON_SMALL2 answers the small icon or, without one, the one the system
+  // made from the big icon: one question less per window than asking for
+  // the small icon first, which counts when a walk meets hundreds.
+  HICON icon = AskWindowIcon(window, thread, ICON_SMALL2);
   if (!icon) icon = AskWindowIcon(window, thread, ICON_BIG);
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
   if (icon) return PictureOfIcon(icon);
