@@ -89,7 +89,10 @@ class SystemWindows : public WindowSource {
   WindowId NextSibling(WindowId w) override { return Id(GetWindow(Hwnd(w), GW_HWNDNEXT)); }
   bool IsVisible(WindowId w) override { return IsWindowVisible(Hwnd(w)) != FALSE; }
   int IconIndex(const Text& className, WindowId w) override {
-    const int known = KnownWindowIconIndex(className, WindowStyle(Hwnd(w)));
+    // Only a button's picture depends on its style: other windows are
+    // spared the question.
+    const uint32_t style = className == "Button" ? WindowStyle(Hwnd(w)) : 0;
+    const int known = KnownWindowIconIndex(className, style);
     return known != kUnknownClassIcon ? known : images_.PictureForWindow(Hwnd(w));
   }
   bool BetweenChildren() override {

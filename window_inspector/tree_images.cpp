@@ -73,8 +73,9 @@ HICON TreeImages::AskWindowIcon(HWND window, DWORD thread, WPARAM kind) {
   // between windows).
   if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, kIconAskTimeoutMs,
                            &answer)) {
-    // Only a time-out or a hung thread silences it: Wine also reports a
-    // window that answers "no icon" (0) as a failed send.
+    // Only a time-out or a hung thread silences it: Wine fails the
+    // question at once, without a time-out, for every window of another
+    // program, and a failure is no sign of a thread that does not answer.
     if (GetLastError() == ERROR_TIMEOUT || IsHungAppWindow(window)) silentThreads_.insert(thread);
     return nullptr;
   }
@@ -89,9 +90,7 @@ int TreeImages::PictureOfIcon(HICON icon) {
   return index;
 }
 
-int TreeImages::PictureOfProgram(HWND window) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
+int TreeImages::PictureOfProgram(HWND window, DWORD pid) {
   auto path = processPaths_.find(pid);
   if (path == processPaths_.end()) path = processPaths_.emplace(pid, ProcessImagePath(window)).first;
   if (path->second.empty()) return kPlainWindowIcon;
@@ -110,16 +109,16 @@ int TreeImages::PictureForWindow(HWND window) {
   if (!list_) return kPlainWindowIcon;
   // The window's own icon, asked with a time-out: a hung window must not
   // hold the walk, and only WM_GETICON's answer is taken as an icon.
-  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
   // ICON_SMALL2 answers the small icon or, without one, the one the system
-  // made from the big icon: one question less per window than asking for
-  // the small icon first, which counts when a walk meets hundreds.
+  // made from the big icon: one question per window, which counts when a
+  // walk meets hundreds of them.
+  DWORD pid = 0;
+  const DWORD thread = GetWindowThreadProcessId(window, &pid);
   HICON icon = AskWindowIcon(window, thread, ICON_SMALL2);
-  if (!icon) icon = AskWindowIcon(window, thread, ICON_BIG);
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
   if (icon) return PictureOfIcon(icon);
   if (GetAncestor(window, GA_ROOT) != window) return kPlainWindowIcon;
-  return PictureOfProgram(window);
+  return PictureOfProgram(window, pid);
 }
 
 }  // namespace corvala

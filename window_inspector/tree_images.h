@@ -36,7 +36,7 @@ class TreeImages {
  private:
   HICON AskWindowIcon(HWND window, DWORD thread, WPARAM kind);
   int PictureOfIcon(HICON icon);
-  int PictureOfProgram(HWND window);
+  int PictureOfProgram(HWND window, DWORD pid);
   int AppendIcon(HICON icon);
 
   HIMAGELIST list_ = nullptr;
