@@ -26,11 +26,18 @@ struct BoxForm : Form {
   LargeTextBox* Box() const { return FindAs<LargeTextBox>("编辑框_输出"); }
 };
 
-TEST(LargeTextBoxKind, KeepsEveryByteItIsGiven) {
-  BoxForm form;
-  ASSERT_TRUE(form.Create());
-  LargeTextBox* box = form.Box();
-  ASSERT_NE(box, nullptr);
+class LargeTextBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(form_.Create());
+    box = form_.Box();
+    ASSERT_NE(box, nullptr);
+  }
+  BoxForm form_;
+  LargeTextBox* box = nullptr;
+};
+
+TEST_F(LargeTextBoxTest, KeepsEveryByteItIsGiven) {
   EXPECT_EQ(box->BoxText(), Text("初始"));
   const Text texts[] = {
       "",
@@ -48,11 +55,7 @@ TEST(LargeTextBoxKind, KeepsEveryByteItIsGiven) {
   EXPECT_EQ(box->BoxText(), "ab") << "a text ends at its first zero byte";
 }
 
-TEST(LargeTextBoxKind, AnotherProgramSetsAndReadsItAsAnEditBox) {
-  BoxForm form;
-  ASSERT_TRUE(form.Create());
-  LargeTextBox* box = form.Box();
-  ASSERT_NE(box, nullptr);
+TEST_F(LargeTextBoxTest, AnotherProgramSetsAndReadsItAsAnEditBox) {
   HWND hwnd = box->Handle();
   EXPECT_TRUE(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"中文 a\r\nb")));
   EXPECT_EQ(box->BoxText(), Text("中文 a\r\nb"));
@@ -66,11 +69,7 @@ TEST(LargeTextBoxKind, AnotherProgramSetsAndReadsItAsAnEditBox) {
   EXPECT_EQ(box->BoxText(), Text("繁體"));
 }
 
-TEST(LargeTextBoxKind, TypingAfterASetUndoesOnlyTheTypingAndEnterGivesCrLf) {
-  BoxForm form;
-  ASSERT_TRUE(form.Create());
-  LargeTextBox* box = form.Box();
-  ASSERT_NE(box, nullptr);
+TEST_F(LargeTextBoxTest, TypingAfterASetUndoesOnlyTheTypingAndEnterGivesCrLf) {
   HWND hwnd = box->Handle();
   box->SetBoxText("结果");
   EXPECT_FALSE(SendMessageW(hwnd, EM_CANUNDO, 0, 0)) << "a set text is no step to undo";
