@@ -6,6 +6,8 @@
 
 namespace corvala {
 
+// Makes every object FreeLauncherGlobals frees; call it before registering
+// FreeLauncherGlobals to run at the program's end.
 void InitLauncherGlobals();
 // Destroys the view (stopping its render loop) and empties the lists; safe
 // to call more than once.

@@ -30,6 +30,7 @@ constexpr int kContactAuthorY = 43;   // 联系作者
 constexpr int kQqGroupY = 69;         // 官方Ｑ群
 constexpr int kFeedbackY = 147;       // 建议反馈
 constexpr int kToolsHeaderY = 175;    // 编程工具
+constexpr int kQuenmoorY = 203;
 constexpr int kDraveshY = 229;
 constexpr int kPallomirY = 255;
 constexpr int kVintrellY = 281;
@@ -510,6 +511,51 @@ TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {
   // One heartbeat tick (1 s) after the launcher, with room for Wine.
   EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0; }, 4000));
   CloseHandle(tool);
+}
+
+// How a launcher is ended, besides its own close button.
+enum class Ending { CloseButton, SystemClose, QuitMessage };
+
+void End(const Launcher& launcher, Ending ending) {
+  switch (ending) {
+    case Ending::CloseButton: ClickControl(launcher.main(), kCloseId); break;
+    case Ending::SystemClose: PostMessageW(launcher.main(), WM_CLOSE, 0, 0); break;
+    case Ending::QuitMessage:
+      PostThreadMessageW(GetWindowThreadProcessId(launcher.main(), nullptr), WM_QUIT, 0, 0);
+      break;
+  }
+}
+
+TEST(LauncherEnd, EveryWayOutAfterANoticeEndsWithZero) {
+  struct Case {
+    int noticeY;
+    bool noticeOpen;  // the launcher is ended while the notice is still up
+    Ending ending;
+    const char* what;
+  };
+  // The feedback notice is the one long enough for its text to live on the
+  // heap, so it comes with every way out.
+  const Case cases[] = {
+      {kFeedbackY, false, Ending::CloseButton, "feedback notice, close button"},
+      {kFeedbackY, false, Ending::SystemClose, "feedback notice, closed by the system"},
+      {kFeedbackY, false, Ending::QuitMessage, "feedback notice, end of the message loop"},
+      {kFeedbackY, true, Ending::CloseButton, "feedback notice still open, close button"},
+      {kContactAuthorY, false, Ending::CloseButton, "author notice, close button"},
+      {kComingSoonY, false, Ending::CloseButton, "coming-soon notice, close button"},
+  };
+  for (const Case& c : cases) {
+    Launcher launcher;
+    ASSERT_TRUE(launcher.ok()) << c.what;
+    ASSERT_TRUE(launcher.WaitForPage()) << c.what;
+    launcher.ClickEntry(c.noticeY);
+    HWND box = launcher.WaitForInfoBox();
+    ASSERT_NE(box, nullptr) << c.what;
+    if (!c.noticeOpen) launcher.CloseInfoBox(box);
+    End(launcher, c.ending);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode)) << c.what;
+    EXPECT_EQ(exitCode, 0u) << c.what;
+  }
 }
 
 }  // namespace
