@@ -558,5 +558,82 @@ TEST(LauncherEnd, EveryWayOutAfterANoticeEndsWithZero) {
   }
 }
 
+// The file name of the program a process runs ("Olmbrick.exe").
+std::wstring ProgramNameOf(DWORD pid) {
+  std::wstring name;
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+    wchar_t path[MAX_PATH];
+    DWORD length = MAX_PATH;
+    if (QueryFullProcessImageNameW(process, 0, path, &length)) {
+      name.assign(path, length);
+      name = name.substr(name.find_last_of(L"\\/") + 1);
+    }
+    CloseHandle(process);
+  }
+  return name;
+}
+
+// A real click of the left button on a row of the page, as the mouse gives
+// it: the system's input queue decides what the view gets (a second press
+// at the same place soon after is a double click).
+void MouseClickOnRow(const Launcher& launcher, int y) {
+  POINT at{kEntryX, y};
+  ClientToScreen(launcher.view(), &at);
+  SetCursorPos(at.x, at.y);
+  MouseInput(MOUSEEVENTF_LEFTDOWN);
+  MouseInput(MOUSEEVENTF_LEFTUP);
+}
+
+TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
+  Launcher launcher(StubTools({L"Olmbrick.exe", L"Quenmoor.exe", L"Pallomir.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const auto copies = [&] {
+    std::map<std::wstring, size_t> count;
+    for (const Text& caption : {Text(""), Text("Sarnethy")}) {
+      for (HWND window : launcher.EmbeddedWindows(caption)) ++count[ProgramNameOf(ProcessOfWindow(window))];
+    }
+    return count;
+  };
+  const auto total = [](const std::map<std::wstring, size_t>& count) {
+    size_t sum = 0;
+    for (const auto& [name, n] : count) sum += n;
+    return sum;
+  };
+  for (int y : {kComingSoonY, kOlmbrickY, kQuenmoorY, kPallomirY}) {
+    POINT at{kEntryX, y};
+    ClientToScreen(launcher.view(), &at);
+    ASSERT_EQ(WindowFromPoint(at), launcher.view()) << "row " << y << " is covered";
+  }
+
+  // A tool clicked while a notice is open starts at once; closing the
+  // notice then ends that one click, with no second notice.
+  MouseClickOnRow(launcher, kComingSoonY);
+  HWND box = launcher.WaitForInfoBox();
+  ASSERT_NE(box, nullptr);
+  PumpFor(300);
+  MouseClickOnRow(launcher, kOlmbrickY);
+  EXPECT_TRUE(WaitUntil([&] { return copies()[L"Olmbrick.exe"] == 1; }, 15000));
+  launcher.CloseInfoBox(box);
+  EXPECT_EQ(launcher.WaitForInfoBox(1500), nullptr) << "the notice came twice";
+  EXPECT_EQ(copies()[L"Olmbrick.exe"], 1u);
+
+  // A burst on the rows of the three tools that start a copy at every
+  // click, in changing order and with repeats of one row.
+  const int burst[] = {kOlmbrickY, kQuenmoorY, kPallomirY, kOlmbrickY, kOlmbrickY, kQuenmoorY,
+                       kPallomirY, kPallomirY, kQuenmoorY, kOlmbrickY, kQuenmoorY, kPallomirY};
+  std::map<std::wstring, size_t> expected{{L"Olmbrick.exe", 1}};
+  for (int y : burst) {
+    MouseClickOnRow(launcher, y);
+    ++expected[y == kOlmbrickY ? L"Olmbrick.exe" : y == kQuenmoorY ? L"Quenmoor.exe" : L"Pallomir.exe"];
+    PumpFor(150);
+  }
+  SetCursorPos(1, 1);
+  WaitUntil([&] { return total(copies()) >= total(expected); }, 60000);
+  // Room for any copy too many.
+  PumpFor(3000);
+  EXPECT_EQ(copies(), expected);
+}
+
 }  // namespace
 }  // namespace corvala::harness
