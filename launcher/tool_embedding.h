@@ -31,6 +31,8 @@ struct PendingHello {
   Text entry;
   HWND window = nullptr;
   DWORD sender = 0;
+  // Put into the panel when the hello came in (it came during a walk).
+  bool reparented = false;
 };
 
 // Where the launcher embeds its tools; set by the panel window. The list is
