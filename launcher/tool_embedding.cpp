@@ -55,6 +55,20 @@ void Embed(const PendingHello& hello) {
   RememberToolEntry(embedding.tools, hello.entry);
 }
 
+// Paints the launcher's windows that wait for it, and answers what other
+// threads send meanwhile; nothing else. A hello comes in a tool's send, at
+// any point of the launcher's own work: under Wine even while the system
+// still handles a click's press on the page (activating the launcher takes
+// the foreground from the tool started last), and handling the queued
+// input from here would hand the view that click's release before its
+// press. A window that never validates is given up after a few rounds.
+void PaintPendingWindows() {
+  MSG msg;
+  for (int round = 0; round < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++round) {
+    DispatchMessageW(&msg);
+  }
+}
+
 // Embeds the hellos that are waiting, also those that come in while this
 // runs; the caller must not be inside a walk.
 void EmbedPendingHellos() {
@@ -71,7 +85,7 @@ void EmbedPendingHellos() {
   }
   // A sender waits in its send; let the moved windows paint meanwhile. A
   // hello handled in here is no longer inside a walk and is embedded at once.
-  if (embedded) forms::PumpPendingMessages();
+  if (embedded) PaintPendingWindows();
 }
 
 // What SetParentBounded's helper thread needs; the thread owns it, since it

@@ -573,18 +573,39 @@ std::wstring ProgramNameOf(DWORD pid) {
   return name;
 }
 
-// A click of the left button on a row of the page, as the system hands it
-// to the view: the second press of a quick pair at one place comes as a
-// double click, with no press message of its own.
-void ClickRowAsTheSystemDoes(const Launcher& launcher, int y, bool secondOfAPair) {
-  const LPARAM at = MAKELPARAM(kEntryX, y);
-  PostMessageW(launcher.view(), WM_MOUSEMOVE, 0, at);
-  PostMessageW(launcher.view(), secondOfAPair ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageW(launcher.view(), WM_LBUTTONUP, 0, at);
+// A click of the left button on a row of the page, given to the system as
+// mouse input: the system decides what the view gets (the second press of a
+// quick pair at one place comes as a double click) and activates the
+// launcher when another program has the foreground. Each event carries its
+// place: a press given after a separate move of the cursor may meet the
+// cursor where Wine still had it under load.
+void MouseClickOnRow(const Launcher& launcher, int y) {
+  POINT at{kEntryX, y};
+  ClientToScreen(launcher.view(), &at);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[2]{};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    // The middle of the pixel, in the 0 to 65536 scale of the screen.
+    input.mi.dx = ((2 * at.x + 1) * 65536) / (2 * width);
+    input.mi.dy = ((2 * at.y + 1) * 65536) / (2 * height);
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The suite's own tools: each started copy takes the foreground, as a user
+// sees it.
+std::vector<std::pair<std::wstring, std::wstring>> RealTools(std::initializer_list<const wchar_t*> names) {
+  std::vector<std::pair<std::wstring, std::wstring>> files;
+  for (const wchar_t* name : names) files.emplace_back(PluginDir() + L"\\" + name, std::wstring(L"插件\\") + name);
+  return files;
 }
 
 TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
-  Launcher launcher(StubTools({L"Olmbrick.exe", L"Quenmoor.exe", L"Pallomir.exe"}));
+  Launcher launcher(RealTools({L"Olmbrick.exe", L"Quenmoor.exe", L"Pallomir.exe"}));
   ASSERT_TRUE(launcher.ok());
   ASSERT_TRUE(launcher.WaitForPage());
   const auto copies = [&] {
@@ -599,13 +620,19 @@ TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
     for (const auto& [name, n] : count) sum += n;
     return sum;
   };
+  for (int y : {kComingSoonY, kOlmbrickY, kQuenmoorY, kPallomirY}) {
+    POINT at{kEntryX, y};
+    ClientToScreen(launcher.view(), &at);
+    ASSERT_EQ(WindowFromPoint(at), launcher.view()) << "row " << y << " is covered";
+  }
+
   // A tool clicked while a notice is open starts at once; closing the
   // notice then ends that one click, with no second notice.
-  ClickRowAsTheSystemDoes(launcher, kComingSoonY, false);
+  MouseClickOnRow(launcher, kComingSoonY);
   HWND box = launcher.WaitForInfoBox();
   ASSERT_NE(box, nullptr);
   PumpFor(300);
-  ClickRowAsTheSystemDoes(launcher, kOlmbrickY, false);
+  MouseClickOnRow(launcher, kOlmbrickY);
   EXPECT_TRUE(WaitUntil([&] { return copies()[L"Olmbrick.exe"] == 1; }, 15000));
   launcher.CloseInfoBox(box);
   EXPECT_EQ(launcher.WaitForInfoBox(1500), nullptr) << "the notice came twice";
@@ -616,13 +643,12 @@ TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
   const int burst[] = {kOlmbrickY, kQuenmoorY, kPallomirY, kOlmbrickY, kOlmbrickY, kQuenmoorY,
                        kPallomirY, kPallomirY, kQuenmoorY, kOlmbrickY, kQuenmoorY, kPallomirY};
   std::map<std::wstring, size_t> expected{{L"Olmbrick.exe", 1}};
-  int previous = 0;
   for (int y : burst) {
-    ClickRowAsTheSystemDoes(launcher, y, y == previous);
-    previous = y == previous ? 0 : y;
+    MouseClickOnRow(launcher, y);
     ++expected[y == kOlmbrickY ? L"Olmbrick.exe" : y == kQuenmoorY ? L"Quenmoor.exe" : L"Pallomir.exe"];
     PumpFor(150);
   }
+  SetCursorPos(1, 1);
   WaitUntil([&] { return total(copies()) >= total(expected); }, 60000);
   // Room for any copy too many.
   PumpFor(3000);

@@ -65,6 +65,19 @@ TEST_F(ToolEmbeddingTest, AHelloPutsTheToolWindowIntoThePanelAtItsCornerKeepingI
   DestroyWindow(tool);
 }
 
+// A hello comes in a tool's send, at any point of the launcher's own work
+// (under Wine even while the system is busy with a click's press): the
+// launcher's queued input must stay queued, in its order.
+TEST_F(ToolEmbeddingTest, AHelloLeavesTheLaunchersQueuedInputQueued) {
+  HWND tool = MakeWindow(L"Dravesh", 300, 200, 400, 250);
+  PostMessageW(panel_, WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  ASSERT_TRUE(OnToolHello(HelloFor(tool, "Dravesh"), GetCurrentProcessId()));
+  EXPECT_EQ(GetAncestor(tool, GA_PARENT), panel_);
+  MSG queued{};
+  EXPECT_TRUE(PeekMessageW(&queued, panel_, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+  DestroyWindow(tool);
+}
+
 TEST_F(ToolEmbeddingTest, TwoCopiesOfAToolGiveTwoEntriesAnEmptyCaptionEndsInADash) {
   HWND first = MakeWindow(L"", 0, 0, 100, 100);
   HWND second = MakeWindow(L"", 0, 0, 100, 100);
