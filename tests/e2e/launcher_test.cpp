@@ -1,6 +1,7 @@
 // The launcher Corvala driven as a user would: started in an empty folder,
 // its windows, its navigation page, the tools it starts and embeds, and its
-// end. Clicks on the page go to the view's host window as mouse messages.
+// end. Clicks on the page go to the view's host window as mouse messages, or
+// to the system as mouse input where the order the system gives matters.
 #include <windows.h>
 
 #include <gtest/gtest.h>
