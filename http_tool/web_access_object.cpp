@@ -65,7 +65,7 @@ Text CompleteRequestHeaders(const Text& headers, const Text& url, bool addAgent)
   } else if (!Contains(completed, "Accept:")) {
     completed += "\r\nAccept: */*";
   }
-  if (!Contains(completed, "Referer:")) completed += "\r\nReferer: " + url;
+  if (!Contains(completed, "Referer:")) completed += "\r\nReferer: " + UrlWithoutFragment(url);
   if (!Contains(completed, "Accept-Language:")) completed += "\r\nAccept-Language: zh-cn";
   if (addAgent && !Contains(completed, "User-Agent:")) completed += Text("\r\nUser-Agent: ") + kDefaultAgent;
   if (!Contains(completed, "Content-Type:")) completed += "\r\nContent-Type: application/x-www-form-urlencoded";
@@ -87,6 +87,9 @@ Text ReplyCookies(const Text& replyHeaders) {
 }
 
 Bytes WebAccessObject(WebObjectRequest& call) {
+  // The object refuses such a port too; refusing it here keeps the outputs
+  // as they were, as for an object that cannot be made.
+  if (!RequestPort(call.url)) return {};
   ComInitialize();
   Bytes body;
   {
