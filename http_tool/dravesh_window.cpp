@@ -166,7 +166,6 @@ DraveshWindow::DraveshWindow() : Form(WindowSpec(), WindowRows()) {
   Bind("滚动条", Event::Wheel, &DraveshWindow::PanelWheelScroll);
   Bind("滚动条", Event::PositionChanged, &DraveshWindow::ApplyPanelScroll);
   for (const char* name : kWheelParkers) Bind(name, Event::Wheel, &DraveshWindow::ParkFocus);
-  Bind(Event::Wheel, &DraveshWindow::FormWheel);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
   Bind(kFillTimer, Event::TimerTick, &DraveshWindow::ContinueReplyFill);
 }
@@ -451,11 +450,6 @@ void DraveshWindow::ApplyPanelScroll() {
 
 void DraveshWindow::ParkFocus() {
   if (HWND bar = ControlHandle("滚动条")) SetFocus(bar);
-}
-
-void DraveshWindow::FormWheel(const EventArgs& args) {
-  ParkFocus();
-  PanelWheelScroll(args);
 }
 
 void DraveshWindow::RouteWheelToPanel(HWND control) {

@@ -33,7 +33,6 @@ class DraveshWindow : public forms::Form {
   void PanelWheelScroll(const forms::EventArgs& args);
   void ApplyPanelScroll();
   void ParkFocus();
-  void FormWheel(const forms::EventArgs& args);
 
   // The request as the form describes it, read from the controls now, to be
   // sent through the chosen back-end on another thread.
@@ -59,7 +58,9 @@ class DraveshWindow : public forms::Form {
   void RebuildReplyBox();
   // The wheel is delivered to the window under the pointer, not to the
   // focused one: over the boxes (and the base) that park the focus, it
-  // moves the panel as it would have once parked.
+  // moves the panel as it would have once parked. The other controls hand
+  // their wheel on to their parents, so it reaches the base, which covers
+  // the whole form.
   void RouteWheelToPanel(HWND control);
   static LRESULT CALLBACK WheelSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR self);

@@ -112,7 +112,7 @@ std::optional<int> RequestPort(const Text& url) {
   const auto colon = FindLastTextBefore(host, ":", host.size());
   // A bracketed IPv6 address carries colons of its own.
   const bool bracketed = !host.empty() && host.front() == '[' && host.back() == ']';
-  if (!colon || bracketed) return UrlPort(url);
+  if (!colon || bracketed) return StartsWithText(LowerAscii(url), "https") ? 443 : 80;
   const Text written = host.substr(*colon + 1);
   std::size_t digits = 0;
   while (digits < written.size() && digits < 6 && written[digits] >= '0' && written[digits] <= '9') ++digits;

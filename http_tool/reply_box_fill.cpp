@@ -27,6 +27,13 @@ struct StreamSource {
 DWORD CALLBACK ReadSlice(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
   auto* source = reinterpret_cast<StreamSource*>(cookie);
   std::size_t count = std::min(source->bytes - source->done, static_cast<std::size_t>(wanted));
+  count -= count % sizeof(wchar_t);
+  // Wine's box reads a CR that ends one chunk and the LF that starts the
+  // next as two line breaks: a chunk never ends between them.
+  const std::size_t last = (source->done + count) / sizeof(wchar_t);
+  if (count > sizeof(wchar_t) && source->done + count < source->bytes && source->data[last - 1] == L'\r') {
+    count -= sizeof(wchar_t);
+  }
   std::memcpy(buffer, reinterpret_cast<const char*>(source->data) + source->done, count);
   source->done += count;
   *given = static_cast<LONG>(count);

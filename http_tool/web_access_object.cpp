@@ -103,7 +103,9 @@ Bytes WebAccessObject(WebObjectRequest& call) {
       request.Call("SetTimeouts", {ms, ms, ms, ms});
     }
     if (!call.proxy.empty()) request.Call("SetProxy", {kNamedProxy, call.proxy});
-    request.Call("Open", {HttpVerb(call.method), call.url, false});
+    // The fragment stays with the page: Wine's object would send it escaped
+    // as part of the path.
+    request.Call("Open", {HttpVerb(call.method), UrlWithoutFragment(call.url), false});
     // The proxy credentials go in after Open: the object refuses request
     // headers before it has a request to put them on.
     if (!call.proxyUser.empty() && call.proxyMode == 1) {
