@@ -224,6 +224,7 @@ void DraveshWindow::SubmitRequest() {
   // Disabling the clicked button takes the focus away; it comes back after.
   forms::Control* hadFocus = FocusedControl();
   SetSubmitting(true);
+  RunReplyFillTimer(false);
   // From here on the window may be closed in any pump: the program then
   // ends, and nothing of the form is touched again.
   if (!PumpWhileAlive()) return;
@@ -236,7 +237,7 @@ void DraveshWindow::SubmitRequest() {
   if (!ShowReply(reply->body, DecodeReply(reply->body), reply->replyCookies, reply->replyHeaders)) return;
   if (!PumpWhileAlive()) return;
   SetSubmitting(false);
-  StartReplyFillTimer();
+  RunReplyFillTimer(true);
   if (hadFocus && hadFocus->Handle() && IsWindowEnabled(hadFocus->Handle())) SetFocus(hadFocus->Handle());
 }
 
@@ -315,16 +316,15 @@ void DraveshWindow::ReplaceReplyText(const Text& text) {
   replyFill_.Start(reply->Handle(), ToWide(text));
 }
 
-void DraveshWindow::StartReplyFillTimer() {
+void DraveshWindow::RunReplyFillTimer(bool run) {
   // The tick comes only when no other message waits. A pump of pending
-  // messages finds it due again after every slice, so the submit starts it
-  // only once its own pumps are over.
-  if (auto* timer = FindAs<forms::TimerControl>(kFillTimer)) timer->SetPeriod(replyFill_.Pending() ? 1 : 0);
+  // messages finds it due again after every slice and would not end before
+  // the fill, so a submit holds the timer while its own pumps run.
+  if (auto* timer = FindAs<forms::TimerControl>(kFillTimer)) timer->SetPeriod(run && replyFill_.Pending() ? 1 : 0);
 }
 
 void DraveshWindow::ContinueReplyFill() {
-  if (replyFill_.Step()) return;
-  if (auto* timer = FindAs<forms::TimerControl>(kFillTimer)) timer->SetPeriod(0);
+  if (!replyFill_.Step()) RunReplyFillTimer(false);
 }
 
 bool DraveshWindow::FinishReplyFill() {

@@ -48,7 +48,7 @@ class DraveshWindow : public forms::Form {
   // start shows at once, the rest follows slice by slice on the fill timer
   // while the window answers.
   void ReplaceReplyText(const Text& text);
-  void StartReplyFillTimer();
+  void RunReplyFillTimer(bool run);
   void ContinueReplyFill();
   // The whole reply in the box before a tool reads it; false when the window
   // went meanwhile.

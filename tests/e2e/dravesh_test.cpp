@@ -287,6 +287,17 @@ class DraveshTest : public ::testing::Test {
     PumpFor(100);
     return text;
   }
+  // The reply box's length once it reaches `length` (or what it has after
+  // two minutes). Counting a long text costs the box time of its own, so
+  // it is asked seldom.
+  static size_t WaitForReplyLength(size_t length) {
+    DWORD_PTR now = 0;
+    for (int waited = 0; now != length && waited < 120000; waited += 500) {
+      PumpFor(500);
+      SendMessageTimeoutW(Ctl(kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &now);
+    }
+    return now;
+  }
   static std::pair<int, int> ReplySelection() {
     const LRESULT packed = SendMessageW(Ctl(kReplyId), EM_GETSEL, 0, 0);
     return {LOWORD(packed), HIWORD(packed) - LOWORD(packed)};
@@ -559,13 +570,7 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
     AnswerProbe probe(Main(), 1, 20000);
     Submit();
     // The start shows first; the rest goes in while the window answers.
-    // Counting a long text costs the box time of its own: asked seldom.
-    DWORD_PTR length = 0;
-    for (int waited = 0; length != expected.size() && waited < 120000; waited += 500) {
-      PumpFor(500);
-      SendMessageTimeoutW(Ctl(kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
-    }
-    EXPECT_EQ(length, expected.size());
+    EXPECT_EQ(WaitForReplyLength(expected.size()), expected.size());
     probe.Stop();
     EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the reply goes in";
     EXPECT_EQ(probe.Misses(0), 0);
@@ -579,6 +584,16 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
     probe.Stop();
     EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the long reply goes";
   }
+  // A picture reply while a long text still goes in leaves the text box to
+  // it, and the text still comes in whole.
+  Get("/long-text");
+  Choose(kPictureModeId);
+  Get("/picture");
+  Choose(kGbkId);
+  EXPECT_EQ(WaitForReplyLength(expected.size()), expected.size());
+  Get("/text");
+  ASSERT_EQ(Field(kReplyId), "hello");
+
   // The rebuilt box is the same control: the find tools still work on it.
   Type(kFindTextId, "ll");
   SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
