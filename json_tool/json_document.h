@@ -124,6 +124,7 @@ class JsonDocument {
   const uint8_t* ScanString(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
   void CloseContainer(bool object);
+  Text DescribeOpenStructures(size_t keep) const;
   void EndString();
   bool StrictStringByteHandled(uint8_t b);
   bool StrictEscapeStep(uint8_t b, bool& escape, int32_t code);

@@ -110,12 +110,23 @@ bool JsonDocument::IsComplete() const {
 
 bool JsonDocument::CloseOpenStructures() {
   if (nodes_.Empty()) return false;
+  bool implicit = naming_ && nodes_.ParentKind(1) == kParentObject;
+  size_t keep = implicit ? 1 : 0;
+  if (strict_ && errorCode_ == 0) {
+    // The members of naming mode have no closing brace, so a literal that
+    // is the text's last value ends with the text, judged as strictly as
+    // one ended by a comma.
+    if (implicit && states_.size() == 2 && states_.back() == kStateOtherLiteral)
+      对象值_获取其他('\r');
+    // Everything else still open is JSON cut short: strict mode says so
+    // before closing makes a tree of what was read.
+    if (errorCode_ == 0 && states_.size() > keep)
+      SetError(91, JsonParserMessage(91, DescribeOpenStructures(keep)));
+  }
   bool savedStrict = strict_;
   strict_ = false;
-  bool implicit = naming_ && nodes_.ParentKind(1) == kParentObject;
   size_t n = states_.size();
   size_t steps = implicit ? (n == 0 ? 0 : n - 1) : n;
-  size_t keep = implicit ? 1 : 0;
   for (size_t k = 0; k < steps && states_.size() > keep; ++k) {
     switch (states_.back()) {
       case kStateObjectBody: 大括号('}'); break;
@@ -136,6 +147,44 @@ bool JsonDocument::CloseOpenStructures() {
   }
   strict_ = savedStrict;
   return steps > 0;
+}
+
+// Where the text stopped and which objects and arrays it left open, for the
+// message of a text cut short: the innermost containers only, so that a
+// text cut deep inside gives a message of a few lines.
+Text JsonDocument::DescribeOpenStructures(size_t keep) const {
+  Text where = "文本结束于";
+  switch (states_.back()) {
+    case kStateObjectBody:
+      where += commaState_ == 2 ? "逗号之后（缺少下一个成员）" : "对象内";
+      break;
+    case kStateArrayBody:
+      where += commaState_ == 2 ? "逗号之后（缺少下一个元素）" : "数组内";
+      break;
+    case kStateMemberName: where += "成员名中"; break;
+    case kStateWaitColon: where += "成员名之后（缺少冒号与成员值）"; break;
+    case kStateBeforeValue: where += "冒号之后（缺少成员值）"; break;
+    case kStateStringValue: where += "字符串值中"; break;
+    default: where += "成员值中"; break;
+  }
+  std::vector<const char*> open;
+  for (size_t k = keep; k < states_.size(); ++k) {
+    if (states_[k] == kStateObjectBody) open.push_back("对象“{”");
+    if (states_[k] == kStateArrayBody) open.push_back("数组“[”");
+  }
+  if (open.empty()) return where;
+  constexpr size_t kMostNamed = 6;
+  where += "，尚未闭合 " + std::to_string(open.size()) + " 层：";
+  size_t first = 0;
+  if (open.size() > kMostNamed) {
+    first = open.size() - kMostNamed;
+    where += "……、";
+  }
+  for (size_t k = first; k < open.size(); ++k) {
+    if (k != first) where += "、";
+    where += open[k];
+  }
+  return where;
 }
 
 // ---- the byte loop ----------------------------------------------------------
