@@ -123,9 +123,19 @@ class JsonDocument {
   const uint8_t* ScanName(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanString(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
+  const uint8_t* TakeWholeToken(const uint8_t* p, const uint8_t* end);
+  // Counts n bytes that hold no line feed.
+  void Count(ptrdiff_t n) {
+    position_ += static_cast<int32_t>(n);
+    column_ += static_cast<int32_t>(n);
+  }
+  static std::string_view AsText(const uint8_t* from, const uint8_t* to) {
+    return {reinterpret_cast<const char*>(from), static_cast<size_t>(to - from)};
+  }
   void CloseContainer(bool object);
   Text DescribeOpenStructures(size_t keep) const;
-  void EndString();
+  void EndString(std::string_view value);
+  void EndLiteral(int32_t m, int32_t type, std::string_view value, uint8_t b);
   bool StrictStringByteHandled(uint8_t b);
   bool StrictEscapeStep(uint8_t b, bool& escape, int32_t code);
   void PopState();

@@ -92,6 +92,15 @@ class JsonNodeArray {
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
 
   void Append(const JsonNode& node);
+  // Appends a record with an empty value and the name "" or, when
+  // elementPosition is not negative, "[elementPosition]"; returns its index.
+  int32_t AppendNode(int32_t level, int32_t type, uint8_t parentKind, int32_t elementPosition) {
+    Record& r = count_ < capacity_ ? At(++count_) : Grow();
+    const bool element = elementPosition >= 0;
+    r = Record{element ? static_cast<uint32_t>(elementPosition) : 0u, element ? kElementName : 0u,
+               0, 0, level, StoredType(type), parentKind, 0};
+    return count_;
+  }
   // Appends a record with empty texts and returns its index.
   int32_t AppendEmpty();
   void Clear();
@@ -147,6 +156,7 @@ class JsonNodeArray {
 
   std::vector<std::unique_ptr<Record[]>> chunks_;
   int32_t firstChunkCapacity_ = 0;  // the first chunk grows until kChunkSize
+  int32_t capacity_ = 0;            // records the chunks hold
   int32_t count_ = 0;
   std::unique_ptr<Arena> arena_;
   size_t garbage_ = 0;  // arena bytes no record refers to any more

@@ -39,6 +39,12 @@ class JsonNodeArray::Arena {
     return offset;
   }
 
+  // Writes text over the text of the same length at offset.
+  void Overwrite(uint32_t offset, std::string_view text) {
+    const Slot& s = slots_[offset >> kSlotBits];
+    std::memmove(s.data + (offset - s.base), text.data(), text.size());
+  }
+
   std::string_view View(uint32_t offset, uint32_t length) const {
     const Slot& s = slots_[offset >> kSlotBits];
     return {s.data + (offset - s.base), length};
@@ -53,7 +59,7 @@ class JsonNodeArray::Arena {
   static constexpr size_t kLargeText = 64 * 1024;
   static constexpr size_t kMaxBlock = size_t{1} << kSlotBits;
   struct Slot {
-    const char* data;
+    char* data;
     uint32_t base;
   };
 
@@ -136,6 +142,7 @@ JsonNodeArray& JsonNodeArray::operator=(JsonNodeArray&& other) noexcept {
 void JsonNodeArray::Swap(JsonNodeArray& other) noexcept {
   chunks_.swap(other.chunks_);
   std::swap(firstChunkCapacity_, other.firstChunkCapacity_);
+  std::swap(capacity_, other.capacity_);
   std::swap(count_, other.count_);
   arena_.swap(other.arena_);
   std::swap(garbage_, other.garbage_);
@@ -248,6 +255,12 @@ void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
 
 void JsonNodeArray::SetValue(int32_t i, std::string_view value) {
   Record& r = At(i);
+  // No other record shares a text, so one of the same length is written
+  // over in place: a container's count text changes so when it closes.
+  if (r.valueLength != 0 && r.valueLength == value.size()) {
+    arena_->Overwrite(r.valueOffset, value);
+    return;
+  }
   garbage_ += r.valueLength;
   StoreText(r.valueOffset, r.valueLength, value);
   CompactIfWasteful();
@@ -268,6 +281,8 @@ JsonNodeArray::Record& JsonNodeArray::Grow() {
     chunks_.push_back(std::make_unique_for_overwrite<Record[]>(kChunkSize));
   }
   ++count_;
+  capacity_ = chunks_.size() == 1 ? firstChunkCapacity_
+                                  : static_cast<int32_t>(chunks_.size()) * kChunkSize;
   return At(count_);
 }
 
@@ -299,7 +314,10 @@ void JsonNodeArray::Erase(int32_t from, int32_t count) {
   count_ -= count;
   // Chunks wholly past the end go back; the first one stays.
   size_t needed = count_ == 0 ? 1 : static_cast<size_t>((count_ - 1) >> kChunkBits) + 1;
-  if (chunks_.size() > needed) chunks_.resize(needed);
+  if (chunks_.size() > needed) {
+    chunks_.resize(needed);
+    capacity_ = needed == 1 ? firstChunkCapacity_ : static_cast<int32_t>(needed) * kChunkSize;
+  }
   CompactIfWasteful();
 }
 
