@@ -30,7 +30,7 @@ class JsonNodeArray::Arena {
       cursor_ = NewBlock(size, cursorOffset_);
       left_ = size;
     }
-    std::memcpy(cursor_, text.data(), n);
+    CopyShort(cursor_, text.data(), n);
     uint32_t offset = cursorOffset_;
     cursor_ += n;
     cursorOffset_ += static_cast<uint32_t>(n);
@@ -54,6 +54,22 @@ class JsonNodeArray::Arena {
   size_t Allocated() const { return allocated_; }
 
  private:
+  // Most texts are a few bytes: copied inline, in two overlapping moves of
+  // a fixed size, rather than through a call into the C runtime.
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t k = 0; k < n; ++k) to[k] = from[k];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
   static constexpr int kSlotBits = 20;
   static constexpr uint64_t kSlotSize = uint64_t{1} << kSlotBits;
   static constexpr size_t kLargeText = 64 * 1024;

@@ -40,15 +40,15 @@ constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
-Text CountText(bool object, int32_t n) {
-  char buf[24];
+// "{ n }" or "[ n ]", written into buf.
+std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
   char* p = buf;
   *p++ = object ? '{' : '[';
   *p++ = ' ';
   p = std::to_chars(p, buf + 20, n).ptr;
   *p++ = ' ';
   *p++ = object ? '}' : ']';
-  return Text(buf, static_cast<size_t>(p - buf));
+  return {buf, static_cast<size_t>(p - buf)};
 }
 
 // The type of a literal that is no number: boolean, null, or unquoted text.
@@ -241,8 +241,13 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
         case kStateOtherLiteral: q = ScanLiteral(p, end); break;
         case kStateMemberName: q = ScanName(p, end); break;
         default:
-          q = SkipBlanks(p, end);
-          if (q == p) q = TakeWholeToken(p, end);
+          // The brackets, commas and colons between tokens go to their
+          // handlers at once.
+          switch (*p) {
+            case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
+            case '{': case '[': case '}': case ']': case ',': case ':': break;
+            default: q = TakeWholeToken(p, end); break;
+          }
           break;
       }
       if (q != p) {
@@ -592,7 +597,8 @@ void JsonDocument::CloseContainer(bool object) {
     n = counters[static_cast<size_t>(depth_)];
     counters[static_cast<size_t>(depth_)] = 0;
   }
-  nodes_.SetValue(i, CountText(object, n));
+  char text[24];
+  nodes_.SetValue(i, CountText(object, n, text));
   --depth_;
   PopState();
   commaState_ = 1;
