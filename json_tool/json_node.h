@@ -101,6 +101,10 @@ class JsonNodeArray {
                0, 0, level, StoredType(type), parentKind, 0};
     return count_;
   }
+  // Sets storage aside for about `records` records and `textBytes` bytes of
+  // texts, within what one chunk and one block of the store hold, so that
+  // an array filled from a text of known size grows in fewer steps.
+  void Reserve(int32_t records, size_t textBytes);
   // Appends a record with empty texts and returns its index.
   int32_t AppendEmpty();
   void Clear();

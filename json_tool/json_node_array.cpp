@@ -50,6 +50,11 @@ class JsonNodeArray::Arena {
     return {s.data + (offset - s.base), length};
   }
 
+  // The next block is made at least this large (up to the largest block).
+  void ReserveNext(size_t bytes) {
+    if (left_ == 0) nextBlockSize_ = std::clamp(bytes, nextBlockSize_, kMaxBlock);
+  }
+
   size_t Used() const { return used_; }
   size_t Allocated() const { return allocated_; }
 
@@ -288,7 +293,7 @@ JsonNodeArray::Record& JsonNodeArray::Grow() {
     chunks_.push_back(std::make_unique<Record[]>(static_cast<size_t>(firstChunkCapacity_)));
   } else if (chunks_.size() == 1 && count_ == firstChunkCapacity_ && firstChunkCapacity_ < kChunkSize) {
     // The first chunk grows like a vector, so small arrays stay small.
-    int32_t capacity = firstChunkCapacity_ * 2;
+    int32_t capacity = std::min(firstChunkCapacity_ * 2, kChunkSize);
     auto bigger = std::make_unique_for_overwrite<Record[]>(static_cast<size_t>(capacity));
     std::memcpy(bigger.get(), chunks_[0].get(), sizeof(Record) * static_cast<size_t>(count_));
     chunks_[0] = std::move(bigger);
@@ -300,6 +305,14 @@ JsonNodeArray::Record& JsonNodeArray::Grow() {
   capacity_ = chunks_.size() == 1 ? firstChunkCapacity_
                                   : static_cast<int32_t>(chunks_.size()) * kChunkSize;
   return At(count_);
+}
+
+void JsonNodeArray::Reserve(int32_t records, size_t textBytes) {
+  arena_->ReserveNext(textBytes);
+  if (!chunks_.empty() || records <= 0) return;
+  firstChunkCapacity_ = std::min(records, kChunkSize);
+  chunks_.push_back(std::make_unique_for_overwrite<Record[]>(static_cast<size_t>(firstChunkCapacity_)));
+  capacity_ = firstChunkCapacity_;
 }
 
 int32_t JsonNodeArray::AppendEmpty() {

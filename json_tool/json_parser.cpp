@@ -3,7 +3,9 @@
 // inside of strings, names and literals, blanks between tokens) are taken in
 // one step, which is what makes large texts fast; the handlers see exactly
 // the bytes that change state.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -120,6 +122,11 @@ int32_t JsonDocument::ParseText(std::string_view text, bool strict, bool naming)
 
 int32_t JsonDocument::ParseBytes(std::span<const uint8_t> bytes, bool strict, bool naming) {
   ResetDocument();
+  // A node takes a dozen bytes of text or more, and the texts of the nodes
+  // are about as long as the text itself.
+  constexpr size_t kLeastBytesPerNode = 12;
+  nodes_.Reserve(static_cast<int32_t>(std::min<size_t>(bytes.size() / kLeastBytesPerNode, INT32_MAX)),
+                 bytes.size());
   strict_ = strict;
   加入json字节集(bytes, std::nullopt, naming);
   CloseOpenStructures();

@@ -344,6 +344,23 @@ TEST(Parser, NamingModeAfterResetFindsNoNodeToCloseAtTheOutermostBrace) {
   EXPECT_EQ(Dump(doc), "a={ 1 }@1:4/4 | b=1@2:1/4");
 }
 
+TEST(Parser, StorageSetAsideFromTheTextsSizeGrowsPastIt) {
+  // The node store is sized from the text before the parse; a text of more
+  // nodes than that, and than one chunk of the store holds, reads whole.
+  std::string text = "[";
+  for (int k = 0; k < 20000; ++k) text += (k ? "," : "") + std::to_string(k);
+  text += "]";
+  JsonDocument doc;
+  ASSERT_EQ(doc.ParseText(text, true), 0);
+  ASSERT_EQ(doc.GetNodeCount(), 20001);
+  EXPECT_EQ(doc.GetNode(1).value, "[ 20000 ]");
+  for (int32_t i : {2, 8192, 8193, 8194, 16385, 20001}) {
+    const JsonNode node = doc.GetNode(i);
+    EXPECT_EQ(node.value, std::to_string(i - 2)) << i;
+    EXPECT_EQ(node.name, "[" + std::to_string(i - 2) + "]") << i;
+  }
+}
+
 TEST(Parser, GbkTrailBytesAreNoBackslashes) {
   // 0x81 0x5C and 0xB0 0x5C are characters whose second byte is 0x5C.
   JsonDocument doc;
