@@ -90,23 +90,12 @@ int32_t JsonDocument::取当前节点索引() {
   return 0;
 }
 
-namespace {
-
-[[gnu::noinline]] int32_t& GrowCounters(std::vector<int32_t>& counters, int32_t depth) {
+int32_t& JsonDocument::GrowCounters(std::vector<int32_t>& counters, int32_t depth) {
   static thread_local int32_t scratch;
   if (depth < 0) return scratch = 0;
   counters.resize(static_cast<size_t>(depth) + 1, 0);
   return counters[static_cast<size_t>(depth)];
 }
-
-// Called for every member and element: the counter of a depth already met
-// is found without a call.
-inline int32_t& CounterAt(std::vector<int32_t>& counters, int32_t depth) {
-  if (depth >= 0 && static_cast<size_t>(depth) < counters.size()) return counters[static_cast<size_t>(depth)];
-  return GrowCounters(counters, depth);
-}
-
-}  // namespace
 
 void JsonDocument::OpenNode(ParserState kind) {
   uint8_t prev = states_.empty() ? 0 : states_.back();

@@ -113,6 +113,14 @@ class JsonDocument {
   void 对象值_获取文本(uint8_t b);
   int32_t 取当前节点索引();
   void OpenNode(ParserState kind);
+  // The counter of the container open at a depth. Called for every member
+  // and element: a depth already met is found without a call.
+  static int32_t& CounterAt(std::vector<int32_t>& counters, int32_t depth) {
+    if (depth >= 0 && static_cast<size_t>(depth) < counters.size())
+      return counters[static_cast<size_t>(depth)];
+    return GrowCounters(counters, depth);
+  }
+  static int32_t& GrowCounters(std::vector<int32_t>& counters, int32_t depth);
 
   // Parser helpers.
   int32_t Feed(const uint8_t* p, const uint8_t* end);
