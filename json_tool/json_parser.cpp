@@ -469,15 +469,21 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
   }
   if (stop == end || *stop == ' ' || *stop == '\t') return p;
   const std::string_view literal = AsText(p, stop);
-  if (state == kStateArrayBody && *stop == ',') {
-    // An element followed by its comma, the most common of all: what
-    // opening its node, reading it and ending it would leave, in one step.
+  if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
+    // An element followed by its comma or by the end of its array, the
+    // most common of all: what opening its node, reading it and ending it
+    // would leave, in one step.
     const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
     nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
     token_.clear();
     literalBlank_ = false;
-    commaState_ = 2;
     Count(stop + 1 - p);
+    if (*stop == ',') {
+      commaState_ = 2;
+    } else {
+      CloseContainer(false);
+      commaState_ = 1;
+    }
     return stop + 1;
   }
   if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
