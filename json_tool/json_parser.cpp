@@ -434,6 +434,12 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     nameEscape_ = false;
     unicodeDigits_ = 0;
     states_.back() = kStateWaitColon;
+    // The colon right after the name, as nearly every text writes it.
+    if (close + 1 < end && close[1] == ':') {
+      states_.back() = kStateBeforeValue;
+      Count(1);
+      return close + 2;
+    }
     return close + 1;
   }
   if (state == kStateArrayBody) {
