@@ -434,13 +434,17 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     nameEscape_ = false;
     unicodeDigits_ = 0;
     states_.back() = kStateWaitColon;
-    // The colon right after the name, as nearly every text writes it.
-    if (close + 1 < end && close[1] == ':') {
-      states_.back() = kStateBeforeValue;
+    // The colon right after the name, as nearly every text writes it, and
+    // then the value, after one space where there is one.
+    const uint8_t* value = close + 2;
+    if (value > end || close[1] != ':') return close + 1;
+    states_.back() = kStateBeforeValue;
+    Count(1);
+    if (value < end && *value == ' ') {
       Count(1);
-      return close + 2;
+      ++value;
     }
-    return close + 1;
+    return value < end ? TakeWholeToken(value, end) : value;
   }
   if (state == kStateArrayBody) {
     if (b == '{' || b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
@@ -461,6 +465,13 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     nodes_.SetType(集_节点索引组.back(), kJsonString);
     states_.back() = kStateStringValue;
     EndString(AsText(p + 1, close));
+    // The comma after the string, which the enclosing body would take next.
+    if (close + 1 < end && close[1] == ',' && commaState_ == 1 && !states_.empty() &&
+        (states_.back() == kStateObjectBody || states_.back() == kStateArrayBody)) {
+      commaState_ = 2;
+      Count(1);
+      return close + 2;
+    }
     return close + 1;
   }
   // A number is read by its grammar as it is scanned; any other literal
