@@ -539,6 +539,14 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
       escape = false;
       ++q;
     } else if (c == '\\') {
+      if (strict_ && !escape) {
+        // An escape JSON defines that lies wholly in this piece is taken
+        // whole; any other is left to the handler after its backslash.
+        if (const uint8_t* e = ValidEscapeEnd(q, end)) {
+          q = e;
+          continue;
+        }
+      }
       escape = !escape;
       ++q;
       if (strict_) break;  // escape is set: the handler judges the next byte
