@@ -405,5 +405,17 @@ TEST_F(OlmbrickTest, ScreenshotShowsColouredEditorAndTree) {
   EXPECT_EQ(ReadTreeItems(tree_).size(), std::size(kSampleTree));
 }
 
+TEST_F(OlmbrickTest, StrictParseOfATextCutShortSaysWhatIsOpen) {
+  SetStrict(true);
+  ASSERT_TRUE(SetEditorText(editor_, "{\"a\":[1,2"));
+  Parse();
+  const Text result = GetControlText(window_, kResultId);
+  EXPECT_EQ(result.rfind("解析错误 91：", 0), 0u) << result;
+  EXPECT_NE(result.find("（第 1 行，第 9 列）"), Text::npos) << result;
+  const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0].text, "[Object]");
+}
+
 }  // namespace
 }  // namespace corvala::harness
