@@ -35,6 +35,27 @@ constexpr int kCodeTab = 4;
 constexpr int kFixedMatchColumns = 2;
 constexpr int kMatchColumnWidth = 100;
 
+// How often a long run lets the window answer, in milliseconds.
+constexpr ULONGLONG kPumpEveryMs = 30;
+
+// Under Wine a shown list view takes milliseconds per inserted row while it
+// redraws; with redrawing off a thousand rows take a few milliseconds. The
+// list is drawn once, when the fill is over.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND window) : window_(window) { SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawPause() {
+    if (!IsWindow(window_)) return;
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND window_;
+};
+
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
 ControlRow MultiLineEdit(Text name, int x, int y, int width, int height) {
@@ -177,7 +198,13 @@ void PallomirWindow::SelectTab(int page) {
 
 bool PallomirWindow::PumpAndCheck() {
   forms::PumpPendingMessages();
+  lastPump_ = GetTickCount64();
   return !closed_;
+}
+
+bool PallomirWindow::PumpNowAndThen() {
+  if (GetTickCount64() - lastPump_ < kPumpEveryMs) return !closed_;
+  return PumpAndCheck();
 }
 
 void PallomirWindow::SetRunButtonsEnabled(bool enabled) {
@@ -214,9 +241,15 @@ void PallomirWindow::RunMatch() {
       auto* box = FindAs<forms::CheckBox>(name);
       return box && box->IsChecked();
     };
+    // A run that goes one match at a time lets the window answer meanwhile.
+    regex.SetKeepGoing([this] { return PumpAndCheck(); });
     const bool created = regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"),
                                   checked("选择框_区分大小写"), checked("选择框_多行模式"),
                                   checked("选择框_全局"));
+    if (closed_) {
+      ComUninitialize();
+      return;
+    }
     if (!created) {
       ComUninitialize();
       ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
@@ -242,6 +275,7 @@ void PallomirWindow::RunMatch() {
 bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   auto* list = FindAs<forms::ListView>("超级列表框_匹配结果");
   if (!list) return true;
+  RedrawPause pause(list->Handle());
   list->Clear();
   list->SetColumnWidth(1, kMatchColumnWidth);
   // The capture-group columns of the previous run go first.
@@ -251,17 +285,19 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   }
   const int matches = regex.取匹配数量();
   const int groups = regex.SubMatchCount();
+  // Every match has the same groups: their columns are made once, before
+  // the rows, and the list makes room for all rows at once.
+  for (int j = 1; j <= groups; ++j) {
+    list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
+  }
+  SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
   for (int i = 1; i <= matches; ++i) {
     const int row = list->AddRow();
-    list->SetCell(row, 0, std::to_string(list->RowCount()));
+    list->SetCell(row, 0, std::to_string(row + 1));
     list->SetCell(row, 1, regex.取匹配文本(i));
-    for (int j = 1; j <= groups; ++j) {
-      if (list->ColumnCount() < j + kFixedMatchColumns) {
-        list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
-      }
-      list->SetCell(row, j + 1, regex.取子匹配文本(i, j));
-      if (!PumpAndCheck()) return false;
-    }
+    for (int j = 1; j <= groups; ++j) list->SetCell(row, j + 1, regex.取子匹配文本(i, j));
+    // Answering after every cell would cost more than the cells do.
+    if (!PumpNowAndThen()) return false;
   }
   return true;
 }
@@ -272,9 +308,12 @@ void PallomirWindow::RunReplace() {
   SetRunButtonsEnabled(false);
   {
     正则表达式类 regex;
+    regex.SetKeepGoing([this] { return PumpAndCheck(); });
     // The check boxes are for 匹配 only: a replace always searches without
     // letter case, in multi-line mode, for every match.
-    if (!regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false)) {
+    const bool created = regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false);
+    if (closed_) return;
+    if (!created) {
       ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
       if (closed_) return;
     } else {
