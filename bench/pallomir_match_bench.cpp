@@ -3,9 +3,12 @@
 // time the window takes to answer WM_NULL meanwhile, and, with "close", the
 // time from WM_CLOSE in the middle of the run to the end of the program.
 //   pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty [close] [limit seconds]
-// plain: "ab\d+" over "ab12 -----" times <matches> (about 10 bytes a match);
+// plain: "ab\d+" over <matches> times "ab12 ", twelve to a line;
 // groups: "(ab)(\d+)" over the same text; empty: "x*" over <matches> - 1
-// characters "b", a pattern that matches empty text at every position.
+// characters, lines of 58 "b", a pattern that matches empty text at every
+// position. Lines that fit the box: a word-wrapping edit box under Wine takes
+// minutes over one line of some 100,000 characters, and as long over 100,000
+// short lines.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -37,6 +40,15 @@ LRESULT RowCount(HWND list) {
   return static_cast<LRESULT>(answer);
 }
 
+// A megabyte into the source box takes Wine's edit box longer than the
+// harness's time-out for WM_SETTEXT.
+bool SetTextPatiently(HWND window, int id, const std::string& text) {
+  const std::wstring wide = corvala::ToWide(text);
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(FindControl(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
+                             SMTO_NORMAL, 600000, &result) != 0 && result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,11 +67,13 @@ int main(int argc, char** argv) {
   std::string pattern, source;
   if (shape == "empty") {
     pattern = "x*";
-    source.assign(static_cast<size_t>(matches > 0 ? matches - 1 : 0), 'b');
+    const size_t length = static_cast<size_t>(matches > 0 ? matches - 1 : 0);
+    while (source.size() < length) source += std::string(58, 'b') + "\r\n";
+    source.resize(length);
   } else {
     pattern = shape == "groups" ? "(ab)(\\d+)" : "ab\\d+";
-    source.reserve(static_cast<size_t>(matches) * 10);
-    for (long i = 0; i < matches; ++i) source += "ab12 -----";
+    source.reserve(static_cast<size_t>(matches) * 6);
+    for (long i = 0; i < matches; ++i) source += (i % 12 == 11) ? "ab12\r\n" : "ab12 ";
   }
 
   FakeLauncher launcher;
@@ -71,7 +85,7 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   HWND list = FindControl(window, kListId);
   HWND match = FindControl(window, kMatchId);
-  if (!SetControlText(window, kPatternId, pattern) || !SetControlText(window, kSourceId, source)) return 1;
+  if (!SetTextPatiently(window, kPatternId, pattern) || !SetTextPatiently(window, kSourceId, source)) return 1;
   PumpFor(500);
 
   AnswerProbe probe(window, 1, 600000);
@@ -103,7 +117,9 @@ int main(int argc, char** argv) {
   }
   probe.Stop();
   const LRESULT rows = close ? rowsAtClose : RowCount(list);
-  if (close) {
+  if (close && rowsAtClose < 0 && doneAt >= 0) {
+    std::printf("%7ld matches %-6s | the run ended after %.0f ms, before the close\n", matches, shape.c_str(), doneAt);
+  } else if (close) {
     std::printf("%7ld matches %-6s | closed after 1 s of the run (%ld rows): program ended %6.0f ms after "
                 "WM_CLOSE | longest answer %6.0f ms%s\n",
                 matches, shape.c_str(), static_cast<long>(rows), closedAt, probe.LongestMs(0),
