@@ -1,5 +1,6 @@
 // Pallomir's 匹配 on many matches, driven from outside as a user would: the
-// time from the click to the list filled (匹配 enabled again), the longest
+// time from the click to the list filled (匹配 enabled again) after a first
+// run on a short text, the longest
 // time the window takes to answer WM_NULL meanwhile, and, with "close", the
 // time from WM_CLOSE in the middle of the run to the end of the program.
 //   pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty [close] [limit seconds]
@@ -85,6 +86,13 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   HWND list = FindControl(window, kListId);
   HWND match = FindControl(window, kMatchId);
+  // A first run on a short text, so the figures leave out the loading of the
+  // system's regular-expression library (a second or two under Wine on a
+  // busy machine), which only the first run of a program pays.
+  if (!SetTextPatiently(window, kPatternId, "a") || !SetTextPatiently(window, kSourceId, "a")) return 1;
+  ClickControl(window, kMatchId);
+  WaitUntil([&] { return !IsWindowEnabled(match); }, 2000);
+  WaitUntil([&] { return IsWindowEnabled(match) != FALSE; }, 60000);
   if (!SetTextPatiently(window, kPatternId, pattern) || !SetTextPatiently(window, kSourceId, source)) return 1;
   PumpFor(500);
 

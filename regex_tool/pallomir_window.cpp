@@ -39,22 +39,38 @@ constexpr int kMatchColumnWidth = 100;
 constexpr ULONGLONG kPumpEveryMs = 30;
 
 // Under Wine a shown list view takes milliseconds per inserted row while it
-// redraws; with redrawing off a thousand rows take a few milliseconds. The
-// list is drawn once, when the fill is over.
-class RedrawPause {
+// redraws, and still a tenth of one with redrawing off; hidden as well, a
+// few hundredths. The list is hidden while it fills and drawn once, when the
+// fill is over.
+class FillPause {
  public:
-  explicit RedrawPause(HWND window) : window_(window) { SendMessageW(window_, WM_SETREDRAW, FALSE, 0); }
-  ~RedrawPause() {
-    if (!IsWindow(window_)) return;
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window_, nullptr, TRUE);
+  explicit FillPause(HWND list) : list_(list) {
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ShowWindow(list_, SW_HIDE);
   }
-  RedrawPause(const RedrawPause&) = delete;
-  RedrawPause& operator=(const RedrawPause&) = delete;
+  ~FillPause() {
+    if (!IsWindow(list_)) return;
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ShowWindow(list_, SW_SHOW);
+    InvalidateRect(list_, nullptr, TRUE);
+  }
+  FillPause(const FillPause&) = delete;
+  FillPause& operator=(const FillPause&) = delete;
 
  private:
-  HWND window_;
+  HWND list_;
 };
+
+// Appends a row with the text of its first column in one message; -1 when
+// the list refuses it.
+int AppendRow(HWND list, int row, const Text& first) {
+  std::wstring wide = ToWide(first);
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.pszText = wide.data();
+  return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+}
 
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
@@ -275,7 +291,7 @@ void PallomirWindow::RunMatch() {
 bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   auto* list = FindAs<forms::ListView>("超级列表框_匹配结果");
   if (!list) return true;
-  RedrawPause pause(list->Handle());
+  FillPause pause(list->Handle());
   list->Clear();
   list->SetColumnWidth(1, kMatchColumnWidth);
   // The capture-group columns of the previous run go first.
@@ -292,8 +308,8 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   }
   SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
   for (int i = 1; i <= matches; ++i) {
-    const int row = list->AddRow();
-    list->SetCell(row, 0, std::to_string(row + 1));
+    const int row = AppendRow(list->Handle(), i - 1, std::to_string(i));
+    if (row < 0) break;
     list->SetCell(row, 1, regex.取匹配文本(i));
     for (int j = 1; j <= groups; ++j) list->SetCell(row, j + 1, regex.取子匹配文本(i, j));
     // Answering after every cell would cost more than the cells do.
