@@ -353,11 +353,8 @@ TEST_F(PallomirTest, PatternsThatMatchEmptyTextListEveryMatchOnceAndEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    ASSERT_TRUE(SetControlText(window_, kPatternId, c.pattern));
-    ASSERT_TRUE(SetControlText(window_, kSourceId, c.source));
-    ASSERT_TRUE(ClickControl(window_, kMatchId));
-    ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Control(kMatchId)) != FALSE; }, 20000)) << "the run goes on";
-    PumpFor(50);
+    // The click returns when the run is over (within 5 s).
+    Match(c.pattern, c.source);
     EXPECT_EQ(ReadListItems(Control(kListId)), c.rows);
   }
 
@@ -381,9 +378,7 @@ TEST_F(PallomirTest, PatternsThatMatchEmptyTextListEveryMatchOnceAndEnd) {
     SCOPED_TRACE(r.pattern);
     ASSERT_TRUE(SetControlText(window_, kPatternId, r.pattern));
     ASSERT_TRUE(SetControlText(window_, kSourceId, r.source));
-    ASSERT_TRUE(ClickControl(window_, kReplaceId));
-    ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Control(kReplaceId)) != FALSE; }, 20000)) << "the run goes on";
-    PumpFor(50);
+    ClickThrough(kReplaceId);
     EXPECT_EQ(GetControlText(window_, kReplaceResultId), r.result);
     EXPECT_EQ(CurrentTab(), 3);
   }
@@ -404,6 +399,9 @@ TEST_F(PallomirTest, ManyMatchesFillTheListWhileTheWindowAnswers) {
     ASSERT_TRUE(SetControlText(window_, kPatternId, c.pattern));
     AnswerProbe probe(window_, 1, 10000);
     ASSERT_TRUE(ClickControl(window_, kMatchId));
+    // The posted click starts the run, which turns the button off (a short
+    // run may be over before this looks), then on again at its end.
+    WaitUntil([] { return !IsWindowEnabled(Control(kMatchId)); }, 3000);
     ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Control(kMatchId)) != FALSE; }, 120000));
     probe.Stop();
     EXPECT_EQ(probe.Misses(0), 0);
