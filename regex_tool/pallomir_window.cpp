@@ -61,8 +61,10 @@ class FillPause {
   HWND list_;
 };
 
-// Appends a row with the text of its first column in one message; -1 when
-// the list refuses it.
+// The fill sends one message per cell: under Wine on a busy machine each
+// message to the list costs a tenth of a millisecond or more, so the
+// list's own helpers, which ask for the row count first, would double it.
+// AppendRow gives the new row's index, -1 when the list refuses it.
 int AppendRow(HWND list, int row, const Text& first) {
   std::wstring wide = ToWide(first);
   LVITEMW item{};
@@ -70,6 +72,14 @@ int AppendRow(HWND list, int row, const Text& first) {
   item.iItem = row;
   item.pszText = wide.data();
   return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+void SetRowCell(HWND list, int row, int column, const Text& text) {
+  std::wstring wide = ToWide(text);
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = wide.data();
+  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
@@ -307,11 +317,12 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
     list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
   }
   SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
+  const HWND rows = list->Handle();
   for (int i = 1; i <= matches; ++i) {
-    const int row = AppendRow(list->Handle(), i - 1, std::to_string(i));
+    const int row = AppendRow(rows, i - 1, std::to_string(i));
     if (row < 0) break;
-    list->SetCell(row, 1, regex.取匹配文本(i));
-    for (int j = 1; j <= groups; ++j) list->SetCell(row, j + 1, regex.取子匹配文本(i, j));
+    SetRowCell(rows, row, 1, regex.取匹配文本(i));
+    for (int j = 1; j <= groups; ++j) SetRowCell(rows, row, j + 1, regex.取子匹配文本(i, j));
     // Answering after every cell would cost more than the cells do.
     if (!PumpNowAndThen()) return false;
   }
