@@ -39,9 +39,9 @@ constexpr int kMatchColumnWidth = 100;
 constexpr ULONGLONG kPumpEveryMs = 30;
 
 // Under Wine a shown list view takes milliseconds per inserted row while it
-// redraws, and still a tenth of one with redrawing off; hidden as well, a
-// few hundredths. The list is hidden while it fills and drawn once, when the
-// fill is over.
+// redraws, and on a busy machine still about half a millisecond with
+// redrawing off; hidden as well, under a tenth of one. The list is hidden
+// while it fills (its tab page stays as it is) and drawn once at the end.
 class FillPause {
  public:
   explicit FillPause(HWND list) : list_(list) {
