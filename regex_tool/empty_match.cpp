@@ -124,6 +124,16 @@ class EmptyMatchReader {
   }
 
   std::optional<bool> Group() {
+    // Each level of groups is a few calls deep: a pattern of thousands of
+    // "(" must not run the stack out; so deep a pattern is left unknown.
+    if (depth_ >= kDeepestGroup) return std::nullopt;
+    ++depth_;
+    std::optional<bool> inner = GroupBody();
+    --depth_;
+    return inner;
+  }
+
+  std::optional<bool> GroupBody() {
     ++at_;
     bool lookAhead = false;
     if (Peek() == L'?') {
@@ -173,8 +183,10 @@ class EmptyMatchReader {
     }
   }
 
+  static constexpr int kDeepestGroup = 200;
   const std::wstring& p_;
   size_t at_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -47,5 +47,14 @@ TEST(CanMatchEmpty, TableOfPatterns) {
   }
 }
 
+// Deep nesting is read without running the stack out; past some depth the
+// answer is "may be empty", which only costs time.
+TEST(CanMatchEmpty, DeeplyNestedGroups) {
+  const std::wstring shallow = std::wstring(50, L'(') + L"a" + std::wstring(50, L')');
+  EXPECT_FALSE(CanMatchEmpty(shallow));
+  const std::wstring deep = std::wstring(100000, L'(') + L"a" + std::wstring(100000, L')');
+  EXPECT_TRUE(CanMatchEmpty(deep));
+}
+
 }  // namespace
 }  // namespace corvala
