@@ -61,26 +61,43 @@ class FillPause {
   HWND list_;
 };
 
-// The fill sends one message per cell: under Wine on a busy machine each
-// message to the list costs a tenth of a millisecond or more, so the
-// list's own helpers, which ask for the row count first, would double it.
-// AppendRow gives the new row's index, -1 when the list refuses it.
-int AppendRow(HWND list, int row, const Text& first) {
-  std::wstring wide = ToWide(first);
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.pszText = wide.data();
-  return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-}
+// The rows go straight to the list view's own window procedure, one call
+// per cell. Under Wine every message through a comctl32 subclass (ours on
+// each control) looks up the subclass data with GetPropW, a round trip to
+// the wine server: a tenth of a millisecond or more on a busy machine, ten
+// times what the list itself takes. Nothing of ours watches these messages.
+class ListRows {
+ public:
+  explicit ListRows(HWND list)
+      : list_(list), procedure_(reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC))) {}
 
-void SetRowCell(HWND list, int row, int column, const Text& text) {
-  std::wstring wide = ToWide(text);
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = wide.data();
-  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
+  // The new row's index, -1 when the list refuses it.
+  int Append(int row, const Text& first) const {
+    std::wstring wide = ToWide(first);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = wide.data();
+    return static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  }
+
+  void SetCell(int row, int column, const Text& text) const {
+    std::wstring wide = ToWide(text);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = wide.data();
+    Send(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+
+ private:
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return procedure_ ? CallWindowProcW(procedure_, list_, msg, wParam, lParam)
+                      : SendMessageW(list_, msg, wParam, lParam);
+  }
+
+  HWND list_;
+  WNDPROC procedure_;
+};
 
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
@@ -317,12 +334,12 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
     list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
   }
   SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
-  const HWND rows = list->Handle();
+  const ListRows rows(list->Handle());
   for (int i = 1; i <= matches; ++i) {
-    const int row = AppendRow(rows, i - 1, std::to_string(i));
+    const int row = rows.Append(i - 1, std::to_string(i));
     if (row < 0) break;
-    SetRowCell(rows, row, 1, regex.取匹配文本(i));
-    for (int j = 1; j <= groups; ++j) SetRowCell(rows, row, j + 1, regex.取子匹配文本(i, j));
+    rows.SetCell(row, 1, regex.取匹配文本(i));
+    for (int j = 1; j <= groups; ++j) rows.SetCell(row, j + 1, regex.取子匹配文本(i, j));
     // Answering after every cell would cost more than the cells do.
     if (!PumpNowAndThen()) return false;
   }
