@@ -3,7 +3,8 @@
 #include <richedit.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "framework/forms/rich_edit.h"
 
 namespace corvala {
 namespace {
@@ -17,37 +18,6 @@ constexpr std::size_t kLargestSlice = 1024 * 1024;
 // How far past the wanted end a line break is looked for.
 constexpr std::size_t kLineLookAhead = 4096;
 constexpr LPARAM kUsualUndoLimit = 100;
-
-struct StreamSource {
-  const wchar_t* data;
-  std::size_t bytes;
-  std::size_t done;
-};
-
-DWORD CALLBACK ReadSlice(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
-  auto* source = reinterpret_cast<StreamSource*>(cookie);
-  std::size_t count = std::min(source->bytes - source->done, static_cast<std::size_t>(wanted));
-  count -= count % sizeof(wchar_t);
-  // Wine's box reads a CR that ends one chunk and the LF that starts the
-  // next as two line breaks: a chunk never ends between them.
-  const std::size_t last = (source->done + count) / sizeof(wchar_t);
-  if (count > sizeof(wchar_t) && source->done + count < source->bytes && source->data[last - 1] == L'\r') {
-    count -= sizeof(wchar_t);
-  }
-  std::memcpy(buffer, reinterpret_cast<const char*>(source->data) + source->done, count);
-  source->done += count;
-  *given = static_cast<LONG>(count);
-  return 0;
-}
-
-// The slice as plain UTF-16, at the caret or replacing everything (a text
-// starting "{\rtf" is never read as RTF this way).
-void StreamIn(HWND box, const wchar_t* text, std::size_t length, bool atCaret) {
-  StreamSource source{text, length * sizeof(wchar_t), 0};
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSlice};
-  const WPARAM format = SF_TEXT | SF_UNICODE | (atCaret ? SFF_SELECTION : 0);
-  SendMessageW(box, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
-}
 
 double NowMs() {
   LARGE_INTEGER now, frequency;
@@ -120,7 +90,7 @@ bool RichEditFill::Step() {
 void RichEditFill::PutSlice(bool atEnd) {
   const std::size_t end = SliceEnd(text_, at_, slice_);
   const double start = NowMs();
-  StreamIn(box_, text_.data() + at_, end - at_, atEnd);
+  forms::StreamPlainText(box_, text_.data() + at_, end - at_, atEnd);
   const double took = NowMs() - start;
   at_ = end;
   if (took < kSliceTargetMs / 2) slice_ = std::min(kLargestSlice, slice_ * 2);

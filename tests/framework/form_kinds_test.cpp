@@ -126,6 +126,14 @@ TEST(RichEditKind, PlainGbkTextRoundTripsWithCrLf) {
     edit->SetText(text);
     EXPECT_EQ(edit->GetText(), text);
   }
+  // The box reads a streamed text in pieces of a few kilobytes: a line break
+  // that straddles two pieces is still one line break.
+  for (const std::size_t before : {1023u, 2047u, 4095u, 8191u}) {
+    SCOPED_TRACE(before);
+    const Text text = Text(before, 'x') + "\r\n" + Text(before, 'y') + "\r\n" + "z";
+    edit->SetText(text);
+    EXPECT_EQ(edit->GetText(), text);
+  }
   // From another program: WM_SETTEXT / WM_GETTEXT.
   SendMessageW(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 x}\r\ny"));
   wchar_t back[32] = {};
