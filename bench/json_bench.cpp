@@ -1,8 +1,11 @@
 // Parse speed and memory of the JSON document against RapidJSON's DOM and
-// nlohmann::json, on generated documents of four shapes.
+// nlohmann::json, on generated documents.
 //
 //   json_bench time <shape> <megabytes>          throughput of every parser
 //   json_bench mem <parser> <shape> <megabytes>  peak memory of one parser
+//   json_bench ratio [rounds]                    time against RapidJSON on
+//                                                documents shaped like the
+//                                                usual parser test files
 //
 // Shapes: deep, wide, strings, numbers. Parsers: ours, ours4k, rapidjson,
 // nlohmann. Memory is measured one parser per process, so that what one
@@ -200,6 +203,220 @@ std::string Generate(const std::string& shape, size_t size) {
   return out;
 }
 
+// ---- documents shaped like the usual parser test files ----------------------
+// Generated, so that nothing large is carried: a polygon set of long
+// coordinates (canada.json), a catalogue of small objects and short strings
+// laid out with indentation (citm_catalog.json), status records full of
+// escapes and non-ASCII text (twitter.json), and chains 10,000 levels deep.
+
+void Coordinate(Random& r, double& v, double low, double high, std::string& out) {
+  v += (static_cast<double>(r.Below(2001)) - 1000.0) / 40000.0;
+  if (v < low || v > high) v = (low + high) / 2;
+  char buf[40];
+  // Seventeen significant digits, as a converter writes doubles back.
+  std::snprintf(buf, sizeof buf, "%.15f", v);
+  out += buf;
+}
+
+std::string PolygonSet(size_t size) {
+  Random r;
+  std::string out;
+  out.reserve(size + 4096);
+  out += "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+         "{\"name\":\"Canada\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[";
+  double x = -100, y = 60;
+  for (unsigned ring = 0; out.size() < size; ++ring) {
+    if (ring) out += ",\n";
+    out += '[';
+    for (unsigned n = 20 + r.Below(400), k = 0; k < n; ++k) {
+      if (k) out += ',';
+      out += '[';
+      Coordinate(r, x, -141, -52, out);
+      out += ',';
+      Coordinate(r, y, 41, 83, out);
+      out += ']';
+    }
+    out += ']';
+  }
+  out += "]}}]}";
+  return out;
+}
+
+void Indent(std::string& out, int depth) {
+  out += '\n';
+  out.append(static_cast<size_t>(depth) * 4, ' ');
+}
+
+void IdList(Random& r, std::string& out, int depth, unsigned n) {
+  out += '[';
+  for (unsigned k = 0; k < n; ++k) {
+    if (k) out += ',';
+    Indent(out, depth + 1);
+    out += std::to_string(100000000 + r.Below(300000000));
+  }
+  if (n) Indent(out, depth);
+  out += ']';
+}
+
+std::string Catalogue(size_t size) {
+  Random r;
+  std::string out;
+  out.reserve(size + 4096);
+  out += "{";
+  Indent(out, 1);
+  out += "\"areaNames\": {";
+  const char* const areas[] = {"Arri\xC3\xA8re-sc\xC3\xA8ne central", "1er balcon central",
+                               "2\xC3\xA8me balcon bergerie cour", "Balcon", "Parterre"};
+  for (unsigned k = 0; k < 17; ++k) {
+    if (k) out += ',';
+    Indent(out, 2);
+    out += "\"" + std::to_string(205705993 + k * 7) + "\": \"" + areas[k % 5] + "\"";
+  }
+  Indent(out, 1);
+  out += "},";
+  Indent(out, 1);
+  out += "\"performances\": [";
+  const char* const venues[] = {"PLEYEL_PLEYEL", "SALLE_GAVEAU", "THEATRE_CHATELET"};
+  for (unsigned p = 0; out.size() < size; ++p) {
+    if (p) out += ',';
+    Indent(out, 2);
+    out += '{';
+    Indent(out, 3);
+    out += "\"eventId\": " + std::to_string(138586341 + r.Below(1000)) + ",";
+    Indent(out, 3);
+    out += "\"id\": " + std::to_string(339887544 + p) + ",";
+    Indent(out, 3);
+    out += "\"logo\": null,";
+    Indent(out, 3);
+    out += "\"name\": null,";
+    Indent(out, 3);
+    out += "\"prices\": [";
+    for (unsigned k = 0, n = 1 + r.Below(4); k < n; ++k) {
+      if (k) out += ',';
+      Indent(out, 4);
+      out += '{';
+      Indent(out, 5);
+      out += "\"amount\": " + std::to_string(9000 + r.Below(90000)) + ",";
+      Indent(out, 5);
+      out += "\"audienceSubCategoryId\": 337100890,";
+      Indent(out, 5);
+      out += "\"seatCategoryId\": " + std::to_string(338937295 + k) ;
+      Indent(out, 4);
+      out += '}';
+    }
+    Indent(out, 3);
+    out += "],";
+    Indent(out, 3);
+    out += "\"seatCategories\": [";
+    for (unsigned k = 0, n = 1 + r.Below(3); k < n; ++k) {
+      if (k) out += ',';
+      Indent(out, 4);
+      out += '{';
+      Indent(out, 5);
+      out += "\"areas\": [";
+      for (unsigned a = 0, m = 1 + r.Below(6); a < m; ++a) {
+        if (a) out += ',';
+        Indent(out, 6);
+        out += '{';
+        Indent(out, 7);
+        out += "\"areaId\": " + std::to_string(205705993 + r.Below(17) * 7) + ",";
+        Indent(out, 7);
+        out += "\"blockIds\": ";
+        IdList(r, out, 7, r.Below(2));
+        Indent(out, 6);
+        out += '}';
+      }
+      Indent(out, 5);
+      out += "],";
+      Indent(out, 5);
+      out += "\"seatCategoryId\": " + std::to_string(338937295 + k);
+      Indent(out, 4);
+      out += '}';
+    }
+    Indent(out, 3);
+    out += "],";
+    Indent(out, 3);
+    out += "\"seatMapImage\": null,";
+    Indent(out, 3);
+    out += "\"start\": " + std::to_string(1372701600000ull + p * 86400000ull) + ",";
+    Indent(out, 3);
+    out += "\"topicIds\": ";
+    IdList(r, out, 3, r.Below(3));
+    out += ',';
+    Indent(out, 3);
+    out += "\"venueCode\": \"";
+    out += venues[r.Below(3)];
+    out += '"';
+    Indent(out, 2);
+    out += '}';
+  }
+  Indent(out, 1);
+  out += ']';
+  out += "\n}";
+  return out;
+}
+
+// A status text: Japanese in UTF-8 and as \u escapes, line breaks, escaped
+// quotes and slashes. Each raw UTF-8 piece ends so that read as GBK, as the
+// parser reads its bytes, no character takes the backslash that follows.
+void StatusText(Random& r, std::string& out) {
+  const char* const pieces[] = {"\xE5\x90\x8D\xE5\x89\x8D:", "\\u524d\\u7530\\u3042\\u3086\\u307f",
+                                "\\n", " RT @aym0566x: ", "\xE3\x81\x82\xE3\x82\x86\xE3\x81\xBF ",
+                                "http:\\/\\/t.co\\/abc", "\\\"", " \\ud83d\\ude0a ", "ok "};
+  out += '"';
+  for (unsigned n = 6 + r.Below(14); n > 0; --n) out += pieces[r.Below(9)];
+  out += '"';
+}
+
+std::string Statuses(size_t size) {
+  Random r;
+  std::string out;
+  out.reserve(size + 4096);
+  out += "{\"statuses\":[";
+  for (unsigned s = 0; out.size() < size; ++s) {
+    if (s) out += ',';
+    out += "{\"metadata\":{\"result_type\":\"recent\",\"iso_language_code\":\"ja\"},";
+    out += "\"created_at\":\"Sun Aug 31 00:29:15 +0000 2014\",\"id\":" +
+           std::to_string(505874924095815681ull + s) + ",\"id_str\":\"" +
+           std::to_string(505874924095815681ull + s) + "\",\"text\":";
+    StatusText(r, out);
+    out += ",\"source\":\"\\u003ca href=\\\"http:\\/\\/twitter.com\\/download\\/iphone\\\" "
+           "rel=\\\"nofollow\\\"\\u003eTwitter for iPhone\\u003c\\/a\\u003e\",\"truncated\":false,"
+           "\"in_reply_to_status_id\":null,\"user\":{\"id\":" +
+           std::to_string(1186275104 + r.Below(100000)) + ",\"name\":";
+    StatusText(r, out);
+    out += ",\"screen_name\":\"ayuu0123\",\"location\":\"\",\"description\":";
+    StatusText(r, out);
+    out += ",\"url\":null,\"entities\":{\"description\":{\"urls\":[]}},\"protected\":false,"
+           "\"followers_count\":" + std::to_string(r.Below(5000)) +
+           ",\"friends_count\":" + std::to_string(r.Below(5000)) +
+           ",\"profile_background_color\":\"C0DEED\",\"profile_image_url\":"
+           "\"http:\\/\\/pbs.twimg.com\\/profile_images\\/497760886795153410\\/LDjAwR_y_normal.jpeg\","
+           "\"default_profile\":true},\"geo\":null,\"retweet_count\":0,\"favorite_count\":0,"
+           "\"entities\":{\"hashtags\":[],\"symbols\":[],\"urls\":[],\"user_mentions\":[{"
+           "\"screen_name\":\"aym0566x\",\"name\":";
+    StatusText(r, out);
+    out += ",\"indices\":[0,9]}]},\"favorited\":false,\"retweeted\":false,\"lang\":\"ja\"}";
+  }
+  out += "],\"search_metadata\":{\"completed_in\":0.087,\"max_id\":505874924095815681,"
+         "\"next_results\":\"?max_id=505874847260352512&q=%E4%B8%80&count=100\",\"count\":100}}";
+  return out;
+}
+
+// Chains of objects and arrays 10,000 levels deep, side by side in one
+// array until the text has its size.
+std::string DeepChains(size_t size) {
+  std::string out = "[";
+  for (unsigned chain = 0; out.size() < size; ++chain) {
+    if (chain) out += ',';
+    for (int d = 0; d < 10000; ++d) out += d % 2 == 0 ? "{\"n\":" : "[0,";
+    out += "null";
+    for (int d = 9999; d >= 0; --d) out += d % 2 == 0 ? '}' : ']';
+  }
+  out += ']';
+  return out;
+}
+
 // ---- the parsers --------------------------------------------------------------
 
 // Each parses the text into a fresh document that stays alive until the
@@ -288,6 +505,52 @@ int RunTime(const std::string& shape, size_t megabytes) {
   return 0;
 }
 
+// The time of every parser on each document, the median of `rounds` rounds;
+// each round parses with all of them, in an order that moves on by one
+// every round, so that what one parser leaves behind in the caches or the
+// heap falls on each of the others alike.
+int RunRatios(int rounds) {
+  struct Shape {
+    const char* name;
+    std::string text;
+  };
+  Shape shapes[] = {
+      {"numbers", PolygonSet(2250 * 1024)},
+      {"objects", Catalogue(1700 * 1024)},
+      {"escapes", Statuses(620 * 1024)},
+      {"deep", DeepChains(1 << 20)},
+  };
+  std::printf("median of %d rounds, strict, one parse into a fresh document (freeing not timed)\n",
+              rounds);
+  std::printf("%-8s %8s %9s %9s %9s %9s | %13s %11s %13s\n", "shape", "KB", "ours ms", "ours4k ms",
+              "rapid ms", "nlohm ms", "ours/rapid", "ours4k/ours", "ours/nlohmann");
+  for (const Shape& shape : shapes) {
+    std::vector<double> times[4];
+    for (int round = 0; round < rounds; ++round) {
+      for (int j = 0; j < 4; ++j) {
+        const int k = (round + j) % 4;
+        Parsed p;
+        double s = Seconds([&] { p = Parse(kParsers[k], shape.text); });
+        if (!p.ok) {
+          std::fprintf(stderr, "%s failed to parse %s\n", kParsers[k], shape.name);
+          return 2;
+        }
+        p.release();
+        times[k].push_back(s);
+      }
+    }
+    double median[4];
+    for (int k = 0; k < 4; ++k) {
+      std::sort(times[k].begin(), times[k].end());
+      median[k] = times[k][times[k].size() / 2] * 1000;
+    }
+    std::printf("%-8s %8zu %9.2f %9.2f %9.2f %9.2f | %13.2f %11.2f %13.2f\n", shape.name,
+                shape.text.size() / 1024, median[0], median[1], median[2], median[3],
+                median[0] / median[2], median[1] / median[0], median[0] / median[3]);
+  }
+  return 0;
+}
+
 size_t WorkingSet(bool peak) {
   PROCESS_MEMORY_COUNTERS c{};
   c.cb = sizeof c;
@@ -318,8 +581,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 3 && a[0] == "time") return RunTime(a[1], std::stoul(a[2]));
   if (a.size() == 4 && a[0] == "mem") return RunMem(a[1], a[2], std::stoul(a[3]));
+  if (!a.empty() && a.size() <= 2 && a[0] == "ratio") return RunRatios(a.size() == 2 ? std::stoi(a[1]) : 15);
   std::fprintf(stderr,
                "usage: json_bench time <deep|wide|strings|numbers> <MB>\n"
-               "       json_bench mem <ours|ours4k|rapidjson|nlohmann> <shape> <MB>\n");
+               "       json_bench mem <ours|ours4k|rapidjson|nlohmann> <shape> <MB>\n"
+               "       json_bench ratio [rounds]\n");
   return 1;
 }

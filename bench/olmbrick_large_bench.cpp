@@ -2,13 +2,20 @@
 // time from 解析到树 to the tree shown, and the longest time the window takes
 // to answer WM_NULL during the parse, the fill and the opening of the
 // largest node.
-//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array [limit seconds]
+//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string [limit seconds]
 // members: an object of members, each an object of five fields with a
 // three-element array (its top level, the largest node, opens with the fill;
 // the benchmark then closes and opens it again). array: the same objects as
 // the elements of the closed array member "data", which the benchmark opens.
+// string: {"big":"..."} with one string of that many letters; instead of
+// opening a node the benchmark selects the string's item and times the
+// selection (the result box filled) and the window's answers meanwhile.
+// string-parse: the same document, parsed and shown only (a build whose
+// selection holds the window for minutes grows by gigabytes meanwhile).
+// Every run also gives the program's peak of committed memory.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +31,9 @@ constexpr int kTreeId = 1003;
 constexpr int kEditorId = 1002;
 constexpr int kParseId = 1006;
 constexpr int kProgressId = 1012;
+constexpr int kResultId = 1011;
 enum Phase { kParse, kFill, kExpand, kPhases };
+enum class Shape { kMembers, kArray, kString, kStringParse };
 
 double NowMs() {
   LARGE_INTEGER now, frequency;
@@ -47,18 +56,43 @@ LRESULT Count(HWND tree) {
   return static_cast<LRESULT>(answer);
 }
 
+LargeJson MakeOneStringJson(size_t bytes) {
+  LargeJson doc;
+  doc.text.reserve(bytes + 16);
+  doc.text = "{\"big\":\"";
+  for (size_t i = 0; i < bytes; ++i) doc.text += static_cast<char>('a' + i % 26);
+  doc.text += "\"}";
+  doc.members = 1;
+  doc.nodes = 2;
+  return doc;
+}
+
+double PeakMegabytes(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  if (!GetProcessMemoryInfo(process, &counters, sizeof(counters))) return -1;
+  return static_cast<double>(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array [limit s]\n");
+    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string [limit s]\n");
     return 2;
   }
   const std::wstring exe = corvala::ToWide(argv[1]);
   const double mb = std::atof(argv[2]);
-  const bool wrapped = std::string(argv[3]) == "array";
+  const std::string shapeName = argv[3];
+  const Shape shape = shapeName == "array"    ? Shape::kArray
+                      : shapeName == "string" ? Shape::kString
+                      : shapeName == "string-parse" ? Shape::kStringParse
+                                                    : Shape::kMembers;
+  const bool oneString = shape == Shape::kString || shape == Shape::kStringParse;
+  const bool wrapped = shape == Shape::kArray;
   const double limitMs = (argc > 4 ? std::atof(argv[4]) : 300) * 1000;
-  const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000), wrapped);
+  const size_t bytes = static_cast<size_t>(mb * 1000 * 1000);
+  const LargeJson doc = oneString ? MakeOneStringJson(bytes) : MakeLargeJson(bytes, wrapped);
 
   StartOptions options;
   options.exe = exe;
@@ -69,10 +103,22 @@ int main(int argc, char** argv) {
   HWND tree = FindControl(window, kTreeId);
   HWND bar = FindControl(window, kProgressId);
   HWND parse = FindControl(window, kParseId);
+  const double setAt = NowMs();
   if (!SetEditorText(FindControl(window, kEditorId), doc.text)) return 1;
   PumpFor(500);
+  // The editor lays a long line out when it paints it: the parse is timed
+  // from a window that answers at once again, so that the paint of the new
+  // text is not counted as the parse's.
+  for (int quick = 0; quick < 3 && NowMs() - setAt < limitMs;) {
+    const double asked = NowMs();
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limitMs), &unused);
+    quick = NowMs() - asked < 20 ? quick + 1 : 0;
+    Sleep(20);
+  }
+  const double settledMs = NowMs() - setAt;
 
-  AnswerProbe probe(window, kPhases, 600000);
+  AnswerProbe probe(window, kPhases, static_cast<unsigned>(limitMs));
   const double start = NowMs();
   double fillAt = -1, shownAt = -1, loadedAt = -1;
   ClickControl(window, kParseId);
@@ -97,7 +143,30 @@ int main(int argc, char** argv) {
     Sleep(5);
   }
   double expandMs = -1;
-  if (!timedOut) {
+  double selectMs = -1;
+  size_t resultChars = 0;
+  if (!timedOut && shape == Shape::kString) {
+    // The string's item follows the root's; the selection is served inside
+    // the send, so the send's time is the selection's.
+    probe.SetPhase(kExpand);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0, SMTO_NORMAL, 600000, &answer);
+    HTREEITEM root = reinterpret_cast<HTREEITEM>(answer);
+    SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root),
+                        SMTO_NORMAL, 600000, &answer);
+    HTREEITEM big = reinterpret_cast<HTREEITEM>(answer);
+    const double selectStart = NowMs();
+    const UINT limit = static_cast<UINT>(limitMs);
+    if (SendMessageTimeoutW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(big),
+                            SMTO_NORMAL, limit, &answer)) {
+      selectMs = NowMs() - selectStart;
+      HWND result = FindControl(window, kResultId);
+      SendMessageTimeoutW(result, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 600000, &answer);
+      resultChars = answer;
+    } else {
+      timedOut = true;
+    }
+  } else if (!timedOut && !oneString) {
     probe.SetPhase(kExpand);
     LRESULT value = 0;
     HTREEITEM root = nullptr;
@@ -122,13 +191,28 @@ int main(int argc, char** argv) {
     expandMs = NowMs() - expandStart;
     (void)value;
   }
+  // A window that no longer answers is ended first: the probe waits for it.
+  const double peakMb = PeakMegabytes(run->process());
+  if (timedOut) run->Kill();
   probe.Stop();
+  if (oneString) {
+    std::printf("%5.0f MB %s | parse %7.0f ms | tree shown %7.0f ms after the click | loaded "
+                "%7.0f ms | longest answer: parse %6.0f ms, fill %6.0f ms, selecting the item "
+                "%6.0f ms (%6.0f ms to select, %zu characters shown) | peak %6.0f MB | text set and "
+                "shown in the editor %6.0f ms%s\n",
+                mb, shape == Shape::kString ? "string      " : "string-parse", fillAt, shownAt,
+                loadedAt, probe.LongestMs(kParse), probe.LongestMs(kFill),
+                probe.LongestMs(kExpand), selectMs, resultChars, peakMb, settledMs,
+                timedOut ? "  [limit reached]" : "");
+    run->Kill();
+    return 0;
+  }
   std::printf("%5.0f MB %-7s nodes %8d | parse %7.0f ms | tree shown %7.0f ms after the parse "
               "(%7.0f after the click) | loaded %7.0f ms | longest answer: parse %6.0f ms, fill "
-              "%6.0f ms, opening the largest node %6.0f ms (%5.0f ms to open)%s\n",
+              "%6.0f ms, opening the largest node %6.0f ms (%5.0f ms to open) | peak %6.0f MB%s\n",
               mb, wrapped ? "array" : "members", doc.nodes, fillAt, shownAt - fillAt, shownAt,
               loadedAt, probe.LongestMs(kParse), probe.LongestMs(kFill), probe.LongestMs(kExpand),
-              expandMs, timedOut ? "  [limit reached: not loaded]" : "");
+              expandMs, peakMb, timedOut ? "  [limit reached: not loaded]" : "");
   run->Kill();
   return 0;
 }

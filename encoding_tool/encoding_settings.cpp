@@ -24,8 +24,8 @@ EncodingSettings ParseEncodingSettings(const Text& content) {
     const auto equals = line.find('=');
     if (equals == Text::npos) continue;
     const Text name = TrimBlanks(line.substr(0, equals));
+    // An empty value is the empty key, which RC4 takes as it does any key.
     const Text value = line.substr(equals + 1);
-    if (value.empty()) continue;
     if (name == "menu_key") settings.menuKey = value;
     else if (name == "report_key") settings.reportKey = value;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The encoding tool's settings: the two RC4 keys. They live in a small text
-// file beside the program ("name=value" lines); a missing file, line or
-// value keeps the default.
+// file beside the program ("name=value" lines); a missing file or line
+// keeps the default, an empty value is the empty key.
 #include <string>
 
 #include "framework/codepage.h"
@@ -14,8 +14,8 @@ struct EncodingSettings {
 };
 
 // Lines "menu_key=..." and "report_key=..." (CR LF or LF); blanks around the
-// name are ignored, the value is taken as it stands. Unknown lines, lines
-// without "=" and empty values are skipped.
+// name are ignored, the value is taken as it stands, an empty one too.
+// Unknown lines and lines without "=" are skipped.
 EncodingSettings ParseEncodingSettings(const Text& content);
 Text FormatEncodingSettings(const EncodingSettings& settings);
 

@@ -42,9 +42,11 @@ forms::FormSpec WindowSpec() {
   return spec;
 }
 
+// Both boxes hold results such as a Base64 or URL form of a whole file on
+// one line of millions of characters: a box that wraps such a line at once
+// (the system's edit box takes hours over it under Wine).
 ControlRow TextBox(const char* name, int x, int y, int width, int height) {
-  ControlRow box = forms::MakeRow(forms::EditKind, name, x, y, width, height);
-  box.style = ES_MULTILINE;
+  ControlRow box = forms::MakeRow(forms::LargeTextBoxKind, name, x, y, width, height);
   box.exStyle = WS_EX_CLIENTEDGE;
   return box;
 }
@@ -75,8 +77,6 @@ VintrellWindow::VintrellWindow(EncodingSettings settings)
 
 void VintrellWindow::OnVintrellCreated() {
   LauncherLink(Handle());
-  // Results such as a report of a long text exceed the default limit.
-  for (const char* box : {kInputBox, kOutputBox}) SendMessageW(ControlHandle(box), EM_SETLIMITTEXT, 0, 0);
   if (auto* toolbar = FindAs<forms::Toolbar>(kToolbar)) {
     for (const ToolbarButton& button : kToolbarButtons) toolbar->AddButton(button.caption, false, button.tooltip);
   }
@@ -115,26 +115,35 @@ void VintrellWindow::RunMenuCommand(int command) {
   const VintrellMenuItem* item = FindVintrellMenuItem(command);
   if (!item || running_) return;
   running_ = true;
-  SetText(kOutputBox, item->convert(GetText(kInputBox), settings_));
+  SetBoxText(kOutputBox, item->convert(BoxText(kInputBox), settings_));
   running_ = false;
 }
 
 void VintrellWindow::SwapBoxes() {
   if (running_) return;
-  const Text input = GetText(kInputBox);
-  const Text output = GetText(kOutputBox);
-  SetText(kInputBox, output);
-  SetText(kOutputBox, input);
+  const Text input = BoxText(kInputBox);
+  const Text output = BoxText(kOutputBox);
+  SetBoxText(kInputBox, output);
+  SetBoxText(kOutputBox, input);
 }
 
 void VintrellWindow::CopyOutput() {
-  if (!running_) PutClipboardText(Handle(), GetText(kOutputBox));
+  if (!running_) PutClipboardText(Handle(), BoxText(kOutputBox));
 }
 
 void VintrellWindow::ClearBoxes() {
   if (running_) return;
-  SetText(kOutputBox, "");
-  SetText(kInputBox, "");
+  SetBoxText(kOutputBox, "");
+  SetBoxText(kInputBox, "");
+}
+
+Text VintrellWindow::BoxText(const char* box) const {
+  const auto* control = FindAs<forms::LargeTextBox>(box);
+  return control ? control->BoxText() : Text();
+}
+
+void VintrellWindow::SetBoxText(const char* box, const Text& text) {
+  if (auto* control = FindAs<forms::LargeTextBox>(box)) control->SetBoxText(text);
 }
 
 }  // namespace corvala

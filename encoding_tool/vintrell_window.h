@@ -26,6 +26,10 @@ class VintrellWindow : public forms::Form {
   void SwapBoxes();
   void CopyOutput();
   void ClearBoxes();
+  // A box's bytes exactly as it holds them: a result shown as text, bytes
+  // that form no GBK character included, goes back in unchanged.
+  Text BoxText(const char* box) const;
+  void SetBoxText(const char* box, const Text& text);
 
   EncodingSettings settings_;
   // Set while a command runs: a second command that arrives meanwhile (a

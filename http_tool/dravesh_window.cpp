@@ -9,6 +9,7 @@
 #include "framework/gbk_text.h"
 #include "http_tool/notepad_text.h"
 #include "framework/web/reply_decoders.h"
+#include "http_tool/reply_box_fill.h"
 #include "http_tool/request_form_logic.h"
 #include "framework/web/script_decoders.h"
 #include "http_tool/web_access.h"
@@ -31,6 +32,13 @@ const Text kRequestTabs = "选择夹1";
 const Text kReplyTabs = "选择夹2";
 const Text kNoReplyMessage = "抱歉,没有任何返回内容,请获取数据文本后重试！";
 const Text kNotFoundMessage = "抱歉,请您输入需要寻找的关键字后重试！";
+const Text kReplyBoxName = "编辑框_返回数据";
+// Puts a long reply into its box slice by slice; off while there is none.
+const Text kFillTimer = "时钟_回复填充";
+// Above this many characters the reply box is built anew rather than
+// emptied: the rich edit deletes a text's paragraphs one by one.
+constexpr long kRebuildAbove = 64 * 1024;
+constexpr UINT_PTR kWheelSubclassId = 0x57484C;
 
 // The boxes whose wheel parks the focus on the scroll bar.
 const char* const kWheelParkers[] = {"编辑框_查找文本",   "编辑框_代理IP",     "编辑框_返回数据", "编辑框_提交协议头",
@@ -122,6 +130,7 @@ std::vector<ControlRow> WindowRows() {
   ControlRow timer = MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0);
   timer.props.period = 0;  // the tool runs on without a launcher
   rows.push_back(timer);
+  rows.push_back(MakeRow(forms::TimerKind, kFillTimer, 0, 0, 0, 0));
   return rows;
 }
 
@@ -158,6 +167,7 @@ DraveshWindow::DraveshWindow() : Form(WindowSpec(), WindowRows()) {
   Bind("滚动条", Event::PositionChanged, &DraveshWindow::ApplyPanelScroll);
   for (const char* name : kWheelParkers) Bind(name, Event::Wheel, &DraveshWindow::ParkFocus);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
+  Bind(kFillTimer, Event::TimerTick, &DraveshWindow::ContinueReplyFill);
 }
 
 void DraveshWindow::OnDraveshWindowCreated() {
@@ -170,6 +180,7 @@ void DraveshWindow::OnDraveshWindowCreated() {
   for (const char* name : {"单选框_GET", "单选框_访问", "单选框_GBK解码"}) {
     if (auto* radio = FindAs<forms::RadioButton>(name)) radio->Select();
   }
+  for (const char* name : kWheelParkers) RouteWheelToPanel(ControlHandle(name));
   ParkFocus();
 }
 
@@ -181,7 +192,19 @@ bool DraveshWindow::IsChecked(const Text& name) const {
   return false;
 }
 
-forms::RichEdit* DraveshWindow::ReplyBox() const { return FindAs<forms::RichEdit>("编辑框_返回数据"); }
+forms::RichEdit* DraveshWindow::ReplyBox() const { return FindAs<forms::RichEdit>(kReplyBoxName); }
+
+forms::Control* DraveshWindow::FocusedControl() const {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(Handle(), focus)) return nullptr;
+  forms::Control* control = FindById(GetDlgCtrlID(focus));
+  return control && control->Handle() == focus ? control : nullptr;
+}
+
+bool DraveshWindow::PumpWhileAlive() {
+  forms::PumpPendingMessages();
+  return IsAlive();
+}
 
 void DraveshWindow::SetSubmitting(bool submitting) {
   submitting_ = submitting;
@@ -198,21 +221,27 @@ void DraveshWindow::SubmitRequest() {
     ShowInfoBox(kMessageScheme, *refusal);
     return;
   }
+  // Disabling the clicked button takes the focus away; it comes back after.
+  forms::Control* hadFocus = FocusedControl();
   SetSubmitting(true);
-  forms::PumpPendingMessages();
+  RunReplyFillTimer(false);
+  // From here on the window may be closed in any pump: the program then
+  // ends, and nothing of the form is touched again.
+  if (!PumpWhileAlive()) return;
   if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
   SetText("编辑框_返回协议头", "");
 
-  Text replyCookies;
-  Text replyHeaders;
-  const Bytes body = SendRequest(method, replyCookies, replyHeaders);
-  if (!IsChecked("选择框_字节集提交")) forms::PumpPendingMessages();
-  ShowReply(body, DecodeReply(body), replyCookies, replyHeaders);
-  forms::PumpPendingMessages();
+  const std::optional<RequestOutcome> reply = SendAside(PrepareRequest(method));
+  if (!reply || !IsAlive()) return;
+  if (!IsChecked("选择框_字节集提交") && !PumpWhileAlive()) return;
+  if (!ShowReply(reply->body, DecodeReply(reply->body), reply->replyCookies, reply->replyHeaders)) return;
+  if (!PumpWhileAlive()) return;
   SetSubmitting(false);
+  RunReplyFillTimer(true);
+  if (hadFocus && hadFocus->Handle() && IsWindowEnabled(hadFocus->Handle())) SetFocus(hadFocus->Handle());
 }
 
-Bytes DraveshWindow::SendRequest(int method, Text& replyCookies, Text& replyHeaders) {
+std::function<RequestOutcome()> DraveshWindow::PrepareRequest(int method) const {
   const bool byteMode = IsChecked("选择框_字节集提交");
   Text url = GetText("编辑框_提交网址");
   Text bodyText = GetText("编辑框_提交数据");
@@ -226,28 +255,30 @@ Bytes DraveshWindow::SendRequest(int method, Text& replyCookies, Text& replyHead
   }
   // The tick sends the request through the proxy typed beside it.
   const Text proxy = IsChecked("选择框_伪装ID") ? TrimSpaces(GetText("编辑框_代理IP")) : Text();
-  // No address line follows the typed headers, so no separator either.
-  const Text headers = GetText("编辑框_提交协议头");
-  const Text cookies = GetText("编辑框_提交Cookies");
-  const bool noRedirect = IsChecked("选择框_重定向");
 
   // Both back-ends take the same request; only their records differ.
-  auto send = [&](auto request, Bytes (*backEnd)(decltype(request)&)) {
+  auto fill = [&](auto& request) {
     request.url = url;
     request.method = method;
     request.bodyText = bodyText;
-    request.cookies = cookies;
-    request.headers = headers;
-    request.noRedirect = noRedirect;
+    request.cookies = GetText("编辑框_提交Cookies");
+    // No address line follows the typed headers, so no separator either.
+    request.headers = GetText("编辑框_提交协议头");
+    request.noRedirect = IsChecked("选择框_重定向");
     request.bodyBytes = bodyBytes;
     request.proxy = proxy;
-    const Bytes body = backEnd(request);
-    replyCookies = request.replyCookies;
-    replyHeaders = request.replyHeaders;
-    return body;
   };
-  if (IsChecked("单选框_访问对象")) return send(WebObjectRequest{}, &WebAccessObject);
-  return send(WebAccessRequest{}, &WebAccess);
+  auto outcome = [](auto& request, const Bytes& body) {
+    return RequestOutcome{body, request.replyCookies, request.replyHeaders};
+  };
+  if (IsChecked("单选框_访问对象")) {
+    WebObjectRequest request;
+    fill(request);
+    return [request, outcome]() mutable { return outcome(request, WebAccessObject(request)); };
+  }
+  WebAccessRequest request;
+  fill(request);
+  return [request, outcome]() mutable { return outcome(request, WebAccess(request)); };
 }
 
 Text DraveshWindow::DecodeReply(const Bytes& body) const {
@@ -262,26 +293,71 @@ Text DraveshWindow::DecodeReply(const Bytes& body) const {
   return text;
 }
 
-void DraveshWindow::ShowReply(const Bytes& body, const Text& text, const Text& replyCookies,
+bool DraveshWindow::ShowReply(const Bytes& body, const Text& text, const Text& replyCookies,
                               const Text& replyHeaders) {
   if (IsChecked("选择框_返回图片")) {
     // The text boxes keep the last text reply.
     if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) {
       picture->SetBytes(IsChecked("单选框_Base64解码") ? Base64Decode(text, true) : body);
     }
-    return;
+    return IsAlive();
   }
-  SetText("编辑框_返回数据", text);
+  ReplaceReplyText(text);
   SetText("编辑框_返回Cookie", replyCookies);
   SetText("编辑框_返回协议头", replyHeaders);
+  return true;
+}
+
+void DraveshWindow::ReplaceReplyText(const Text& text) {
+  replyFill_.Drop();
+  forms::RichEdit* reply = ReplyBox();
+  if (!reply || !reply->Handle()) return;
+  if (reply->CharCount() > kRebuildAbove) RebuildReplyBox();
+  replyFill_.Start(reply->Handle(), ToWide(text));
+}
+
+void DraveshWindow::RunReplyFillTimer(bool run) {
+  // The tick comes only when no other message waits. A pump of pending
+  // messages finds it due again after every slice and would not end before
+  // the fill, so a submit holds the timer while its own pumps run.
+  if (auto* timer = FindAs<forms::TimerControl>(kFillTimer)) timer->SetPeriod(run && replyFill_.Pending() ? 1 : 0);
+}
+
+void DraveshWindow::ContinueReplyFill() {
+  if (!replyFill_.Step()) RunReplyFillTimer(false);
+}
+
+bool DraveshWindow::FinishReplyFill() {
+  while (replyFill_.Pending()) {
+    replyFill_.Step();
+    if (!PumpWhileAlive()) return false;
+  }
+  return true;
+}
+
+void DraveshWindow::RebuildReplyBox() {
+  replyFill_.Drop();
+  forms::RichEdit* reply = ReplyBox();
+  HWND old = reply->Handle();
+  HWND parent = GetParent(old);
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(old, WM_GETFONT, 0, 0));
+  const bool focused = GetFocus() == old;
+  const bool readOnly = reply->IsReadOnly();
+  const forms::ControlRow row = reply->Row();
+  reply->Destroy();
+  if (!reply->Create(forms::ControlSite{*this, parent, row, reply->Id(), font})) return;
+  reply->SetReadOnly(readOnly);
+  RouteWheelToPanel(reply->Handle());
+  if (focused) SetFocus(reply->Handle());
 }
 
 void DraveshWindow::ResetRequestForm() {
   if (submitting_) return;
   for (const char* name : {"编辑框_提交网址", "编辑框_提交协议头", "编辑框_提交Cookies", "编辑框_提交数据",
-                           "编辑框_返回数据", "编辑框_返回协议头", "编辑框_返回Cookie"}) {
+                           "编辑框_返回协议头", "编辑框_返回Cookie"}) {
     SetText(name, "");
   }
+  ReplaceReplyText("");
   if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
   fileBytes_.clear();
 }
@@ -298,6 +374,7 @@ void DraveshWindow::OpenSubmitFile() {
 }
 
 void DraveshWindow::FindDownInReply() {
+  if (!FinishReplyFill()) return;
   forms::RichEdit* reply = ReplyBox();
   auto* findBox = FindAs<forms::RichEdit>("编辑框_查找文本");
   if (!reply || !findBox) return;
@@ -318,6 +395,7 @@ void DraveshWindow::FindDownInReply() {
 }
 
 void DraveshWindow::FindUpInReply() {
+  if (!FinishReplyFill()) return;
   forms::RichEdit* reply = ReplyBox();
   if (!reply) return;
   const forms::CharRange selection = reply->Selection();
@@ -334,7 +412,7 @@ void DraveshWindow::FindUpInReply() {
 }
 
 void DraveshWindow::ShowReplyInNotepad() {
-  if (openingNotepad_) return;
+  if (openingNotepad_ || !FinishReplyFill()) return;
   const Text reply = GetText("编辑框_返回数据");
   if (reply.empty()) {
     ShowInfoBox(kMessageScheme, kNoReplyMessage);
@@ -346,6 +424,7 @@ void DraveshWindow::ShowReplyInNotepad() {
 }
 
 void DraveshWindow::CopyReplyToClipboard() {
+  if (!FinishReplyFill()) return;
   const Text reply = GetText("编辑框_返回数据");
   if (reply.empty()) {
     ShowInfoBox(kMessageScheme, kNoReplyMessage);
@@ -371,6 +450,31 @@ void DraveshWindow::ApplyPanelScroll() {
 
 void DraveshWindow::ParkFocus() {
   if (HWND bar = ControlHandle("滚动条")) SetFocus(bar);
+}
+
+void DraveshWindow::RouteWheelToPanel(HWND control) {
+  if (control) SetWindowSubclass(control, WheelSubclass, kWheelSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK DraveshWindow::WheelSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR self) {
+  if (msg == WM_MOUSEWHEEL &&
+      reinterpret_cast<DraveshWindow*>(self)->WheelOverControl(hwnd, GET_WHEEL_DELTA_WPARAM(wParam))) {
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, WheelSubclass, kWheelSubclassId);
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+bool DraveshWindow::WheelOverControl(HWND control, int distance) {
+  // A box that has the focus is where a focus-routed wheel would have gone:
+  // it scrolls its own text and parks the focus, as its wheel event says.
+  if (GetFocus() == control) return false;
+  ParkFocus();
+  EventArgs args;
+  args.wheelDelta = distance;
+  PanelWheelScroll(args);
+  return true;
 }
 
 }  // namespace corvala

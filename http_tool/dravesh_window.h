@@ -6,8 +6,12 @@
 // picture. Every control sits on one base picture box taller than the
 // window; the wheel moves that box through a scroll bar that lies outside
 // the visible area.
+#include <functional>
+
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
+#include "http_tool/reply_box_fill.h"
+#include "http_tool/request_worker.h"
 
 namespace corvala {
 
@@ -30,15 +34,41 @@ class DraveshWindow : public forms::Form {
   void ApplyPanelScroll();
   void ParkFocus();
 
-  // The request as the form describes it, sent through the chosen back-end;
-  // the reply body, with the reply cookies and headers in the outputs.
-  Bytes SendRequest(int method, Text& replyCookies, Text& replyHeaders);
+  // The request as the form describes it, read from the controls now, to be
+  // sent through the chosen back-end on another thread.
+  std::function<RequestOutcome()> PrepareRequest(int method) const;
   Text DecodeReply(const Bytes& body) const;
-  void ShowReply(const Bytes& body, const Text& text, const Text& replyCookies, const Text& replyHeaders);
+  // False when the window went while the reply went in.
+  bool ShowReply(const Bytes& body, const Text& text, const Text& replyCookies, const Text& replyHeaders);
   void SetSubmitting(bool submitting);
+  // Dispatches what waits in the queue; false when the window is gone.
+  bool PumpWhileAlive();
+
+  // The reply box's text replaced, fast for a long text either way: its
+  // start shows at once, the rest follows slice by slice on the fill timer
+  // while the window answers.
+  void ReplaceReplyText(const Text& text);
+  void RunReplyFillTimer(bool run);
+  void ContinueReplyFill();
+  // The whole reply in the box before a tool reads it; false when the window
+  // went meanwhile.
+  bool FinishReplyFill();
+  // A fresh reply box in place of the old one, at the same place, id and
+  // state: the rich edit would delete a long text's paragraphs one by one.
+  void RebuildReplyBox();
+  // The wheel is delivered to the window under the pointer, not to the
+  // focused one: over the boxes (and the base) that park the focus, it
+  // moves the panel as it would have once parked. The other controls hand
+  // their wheel on to their parents, so it reaches the base, which covers
+  // the whole form.
+  void RouteWheelToPanel(HWND control);
+  static LRESULT CALLBACK WheelSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR self);
+  bool WheelOverControl(HWND control, int distance);
 
   bool IsChecked(const Text& name) const;
   forms::RichEdit* ReplyBox() const;
+  forms::Control* FocusedControl() const;
 
   // The bytes of the file chosen with "...": "{hex}" of a byte-mode body
   // stands for them until another file is chosen or the form is reset.
@@ -48,6 +78,7 @@ class DraveshWindow : public forms::Form {
   bool submitting_ = false;
   // Waiting for the started Notepad pumps messages too.
   bool openingNotepad_ = false;
+  RichEditFill replyFill_;
 };
 
 }  // namespace corvala

@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include "framework/gbk_text.h"
+#include "framework/web/http_helpers.h"
 
 namespace corvala {
 namespace {
@@ -66,6 +67,7 @@ Bytes SubstituteFileBytes(const Text& body, const Bytes& file) {
 
 std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyText) {
   if (url.empty()) return Text("抱歉,请您输入需要提交的地址！");
+  if (!RequestPort(url)) return Text(kBadPortMessage);
   if (method == 1 && bodyText.empty()) return Text("抱歉,请您输入需要提交POST数据！");
   return std::nullopt;
 }

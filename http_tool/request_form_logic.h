@@ -27,8 +27,10 @@ Text ReplaceTimeMarker(const Text& text, const Text& stamp);
 // replaced by the file bytes.
 Bytes SubstituteFileBytes(const Text& body, const Bytes& file);
 
+inline constexpr const char kBadPortMessage[] = "抱歉,请您输入1到65535之间的端口！";
 // The message that refuses a submit, checked before the form takes or
-// empties anything: an empty URL, then a POST (method 1) with an empty body.
+// empties anything: an empty URL, a port that is no number from 1 to 65535,
+// then a POST (method 1) with an empty body.
 std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyText);
 
 // The number of characters the reply box counts for GBK bytes: a

@@ -99,6 +99,10 @@ Text WinInetProxyList(const Text& proxy, bool secure) {
 }
 
 Bytes WebAccess(WebAccessRequest& call) {
+  // Checked before the library is even loaded: a port beyond 16 bits would
+  // wrap to another port and the request would go to another server.
+  const std::optional<int> port = RequestPort(call.url);
+  if (!port) return {};
   WinInet api;
   if (!api.Load()) return {};
   const int method = call.method < 0 || call.method > 2 ? 0 : call.method;
@@ -110,7 +114,7 @@ Bytes WebAccess(WebAccessRequest& call) {
                                 proxyList.c_str(), "", 0);
   if (!internet) return {};
   const Text host = UrlHost(call.url);
-  HINTERNET connection = api.connect(internet, host.c_str(), static_cast<INTERNET_PORT>(UrlPort(call.url)), "", "",
+  HINTERNET connection = api.connect(internet, host.c_str(), static_cast<INTERNET_PORT>(*port), "", "",
                                      INTERNET_SERVICE_HTTP, 0, 0);
   if (!connection) {
     api.close(internet);

@@ -90,42 +90,38 @@ int32_t JsonDocument::取当前节点索引() {
   return 0;
 }
 
-namespace {
-
-int32_t& CounterAt(std::vector<int32_t>& counters, int32_t depth) {
+int32_t& JsonDocument::GrowCounters(std::vector<int32_t>& counters, int32_t depth) {
   static thread_local int32_t scratch;
   if (depth < 0) return scratch = 0;
-  if (static_cast<size_t>(depth) >= counters.size()) counters.resize(static_cast<size_t>(depth) + 1, 0);
+  counters.resize(static_cast<size_t>(depth) + 1, 0);
   return counters[static_cast<size_t>(depth)];
 }
-
-}  // namespace
 
 void JsonDocument::OpenNode(ParserState kind) {
   uint8_t prev = states_.empty() ? 0 : states_.back();
   states_.push_back(kind);
-  int32_t k = nodes_.AppendEmpty();
   int32_t level = 0;
+  int32_t type = kJsonUnquoted;
+  uint8_t parentKind = kParentNone;
+  int32_t element = -1;
   if (kind == kStateBeforeValue && prev == kStateArrayBody) {
-    int32_t c = ++CounterAt(arrayCounters_, depth_);
-    nodes_.SetElementName(k, c - 1);
-    nodes_.SetParentKind(k, kParentArray);
+    element = ++CounterAt(arrayCounters_, depth_) - 1;
+    parentKind = kParentArray;
   } else if (kind == kStateObjectBody) {
-    nodes_.SetType(k, kJsonObject);
+    type = kJsonObject;
     level = depth_;
     if (prev == kStateArrayBody) {
-      int32_t c = ++CounterAt(arrayCounters_, depth_);
-      nodes_.SetElementName(k, c - 1);
-      nodes_.SetParentKind(k, kParentArray);
+      element = ++CounterAt(arrayCounters_, depth_) - 1;
+      parentKind = kParentArray;
     }
     ++depth_;
-    nodes_.SetValue(k, "{ 0 }");
   } else if (kind == kStateMemberName && prev == kStateObjectBody) {
     ++CounterAt(objectCounters_, depth_);
-    nodes_.SetParentKind(k, kParentObject);
+    parentKind = kParentObject;
   }
   if (level == 0) level = depth_;
-  nodes_.SetLevel(k, level);
+  int32_t k = nodes_.AppendNode(level, type, parentKind, element);
+  if (kind == kStateObjectBody) nodes_.SetValue(k, "{ 0 }");
   token_.clear();
   集_节点索引组.push_back(k);
 }

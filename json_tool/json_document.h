@@ -113,6 +113,14 @@ class JsonDocument {
   void 对象值_获取文本(uint8_t b);
   int32_t 取当前节点索引();
   void OpenNode(ParserState kind);
+  // The counter of the container open at a depth. Called for every member
+  // and element: a depth already met is found without a call.
+  static int32_t& CounterAt(std::vector<int32_t>& counters, int32_t depth) {
+    if (depth >= 0 && static_cast<size_t>(depth) < counters.size())
+      return counters[static_cast<size_t>(depth)];
+    return GrowCounters(counters, depth);
+  }
+  static int32_t& GrowCounters(std::vector<int32_t>& counters, int32_t depth);
 
   // Parser helpers.
   int32_t Feed(const uint8_t* p, const uint8_t* end);
@@ -123,8 +131,19 @@ class JsonDocument {
   const uint8_t* ScanName(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanString(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
+  const uint8_t* TakeWholeToken(const uint8_t* p, const uint8_t* end);
+  // Counts n bytes that hold no line feed.
+  void Count(ptrdiff_t n) {
+    position_ += static_cast<int32_t>(n);
+    column_ += static_cast<int32_t>(n);
+  }
+  static std::string_view AsText(const uint8_t* from, const uint8_t* to) {
+    return {reinterpret_cast<const char*>(from), static_cast<size_t>(to - from)};
+  }
   void CloseContainer(bool object);
-  void EndString();
+  Text DescribeOpenStructures(size_t keep) const;
+  void EndString(std::string_view value);
+  void EndLiteral(int32_t m, int32_t type, std::string_view value, uint8_t b);
   bool StrictStringByteHandled(uint8_t b);
   bool StrictEscapeStep(uint8_t b, bool& escape, int32_t code);
   void PopState();

@@ -1,10 +1,62 @@
 #include "json_tool/json_formatter.h"
 
+#include <cstring>
+
 #include "json_tool/gbk_bytes.h"
 
 namespace corvala {
 
 namespace {
+
+// Where the layout routines write: the text itself, or only its length and
+// last two bytes (all that the beautifier looks back at), so that the same
+// walk can measure a result before anyone makes it.
+class TextOut {
+ public:
+  explicit TextOut(Text& text) : text_(text) {}
+  void Add(char b) { text_ += b; }
+  void Add(std::string_view s) { text_.append(s); }
+  void Tabs(int32_t n) { text_.append(static_cast<size_t>(n), '\t'); }
+  bool Empty() const { return text_.empty(); }
+  char Last() const { return text_.back(); }
+  char BeforeLast() const { return text_.size() >= 2 ? text_[text_.size() - 2] : '\0'; }
+
+ private:
+  Text& text_;
+};
+
+class LengthOut {
+ public:
+  void Add(char b) {
+    before_ = last_;
+    last_ = b;
+    ++length_;
+  }
+  void Add(std::string_view s) {
+    for (char b : s) Add(b);
+  }
+  void Tabs(int32_t n) {
+    if (n <= 0) return;
+    before_ = n >= 2 ? '\t' : last_;
+    last_ = '\t';
+    length_ += static_cast<uint64_t>(n);
+  }
+  bool Empty() const { return length_ == 0; }
+  char Last() const { return last_; }
+  char BeforeLast() const { return length_ >= 2 ? before_ : '\0'; }
+  uint64_t Length() const { return length_; }
+
+ private:
+  uint64_t length_ = 0;
+  char last_ = '\0';
+  char before_ = '\0';
+};
+
+template <class Out>
+void NewlineIndentTo(Out& out, int32_t n) {
+  out.Add("\r\n");
+  if (n > 0) out.Tabs(n);
+}
 
 // The string rules both layout routines share. Returns false for a byte
 // outside a string that the string rules leave to the caller.
@@ -12,17 +64,18 @@ struct StringRules {
   bool inString = false;
   bool escape = false;
 
-  bool Step(std::string_view text, size_t& i, Text& out) {
+  template <class Out>
+  bool Step(std::string_view text, size_t& i, Out& out) {
     char b = text[i];
     if (b == '"' && !escape) {
       inString = !inString;
-      out += b;
+      out.Add(b);
       return true;
     }
     if (!inString) return false;
     if (b == '\\') {
       escape = !escape;
-      out += b;
+      out.Add(b);
       return true;
     }
     if (escape) {
@@ -31,7 +84,7 @@ struct StringRules {
       return true;
     }
     if (b == '\t') {
-      out += "\\t";
+      out.Add("\\t");
       return true;
     }
     if (b == '\n' || b == '\r') {
@@ -42,37 +95,16 @@ struct StringRules {
     return true;
   }
 
-  static void CopyChar(std::string_view text, size_t& i, Text& out) {
+  template <class Out>
+  static void CopyChar(std::string_view text, size_t& i, Out& out) {
     size_t n = GbkCharLength(text, i);
-    out.append(text.substr(i, n));
+    out.Add(text.substr(i, n));
     i += n - 1;
   }
 };
 
-}  // namespace
-
-Text NewlineIndent(int32_t n) {
-  Text s = "\r\n";
-  if (n > 0) s.append(static_cast<size_t>(n), '\t');
-  return s;
-}
-
-Text MinifyJsonText(std::string_view text) {
-  Text out;
-  out.reserve(text.size() * 2);
-  StringRules rules;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (rules.Step(text, i, out)) continue;
-    char b = text[i];
-    if (b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ') continue;
-    out += b;
-  }
-  return out;
-}
-
-Text BeautifyJsonText(std::string_view text) {
-  Text out;
-  out.reserve(text.size() * 2);
+template <class Out>
+void Beautify(std::string_view text, Out& out) {
   StringRules rules;
   int32_t depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -85,41 +117,87 @@ Text BeautifyJsonText(std::string_view text) {
       case ' ':
         break;
       case ',':
-        out += ',';
-        out += NewlineIndent(depth);
+        out.Add(',');
+        NewlineIndentTo(out, depth);
         break;
       case ':':
-        out += ":\t";
+        out.Add(":\t");
         break;
       case '[':
       case '{': {
         // The bracket follows a line break and indentation directly, but
         // goes on a line of its own after a member name and its TAB.
-        bool stay = out.empty();
+        bool stay = out.Empty();
         if (!stay) {
-          char last = out.back();
-          char before = out.size() >= 2 ? out[out.size() - 2] : '\0';
+          char last = out.Last();
           stay = (last == '\t' || (b == '[' && last == '\n') || (b == '{' && last == '\r')) &&
-                 before != ':';
+                 out.BeforeLast() != ':';
         }
-        if (!stay) out += NewlineIndent(depth);
-        out += b;
-        out += NewlineIndent(depth + 1);
+        if (!stay) NewlineIndentTo(out, depth);
+        out.Add(b);
+        NewlineIndentTo(out, depth + 1);
         ++depth;
         break;
       }
       case ']':
       case '}':
-        out += NewlineIndent(depth - 1);
-        out += b;
+        NewlineIndentTo(out, depth - 1);
+        out.Add(b);
         --depth;
         break;
       default:
-        out += b;
+        out.Add(b);
         break;
     }
   }
-  return out;
+}
+
+}  // namespace
+
+Text NewlineIndent(int32_t n) {
+  Text s;
+  TextOut out(s);
+  NewlineIndentTo(out, n);
+  return s;
+}
+
+Text MinifyJsonText(std::string_view text) {
+  Text result;
+  result.reserve(text.size() * 2);
+  TextOut out(result);
+  StringRules rules;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (rules.Step(text, i, out)) continue;
+    char b = text[i];
+    if (b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ') continue;
+    out.Add(b);
+  }
+  return result;
+}
+
+Text BeautifyJsonText(std::string_view text) {
+  Text result;
+  result.reserve(text.size() * 2);
+  TextOut out(result);
+  Beautify(text, out);
+  return result;
+}
+
+uint64_t BeautifiedJsonLength(std::string_view text) {
+  LengthOut out;
+  Beautify(text, out);
+  return out.Length();
+}
+
+bool BeautifyJsonTextWithin(std::string_view text, uint64_t most, Text& result, uint64_t& length) {
+  length = BeautifiedJsonLength(text);
+  if (length > most) return false;
+  Text made;
+  made.reserve(static_cast<size_t>(length));
+  TextOut out(made);
+  Beautify(text, out);
+  result = std::move(made);
+  return true;
 }
 
 namespace {
@@ -131,39 +209,71 @@ int HexDigit(char c) {
   return -1;
 }
 
-}  // namespace
+// Where the unescaper writes, a character at a time; Add returns false when
+// the output takes no more, which ends the walk.
+class UnescapedText {
+ public:
+  UnescapedText(Text& text, size_t most) : text_(text), most_(most) {}
+  bool Add(std::string_view s) {
+    if (text_.size() + s.size() > most_) return false;
+    text_.append(s);
+    return true;
+  }
 
-void UnescapeJsonString(std::string_view text, Text& result) {
-  Text out;
-  out.reserve(text.size());
+ private:
+  Text& text_;
+  size_t most_;
+};
+
+class UnescapedLength {
+ public:
+  bool Add(std::string_view s) {
+    length_ += s.size();
+    return true;
+  }
+  size_t Length() const { return length_; }
+
+ private:
+  size_t length_ = 0;
+};
+
+// Returns false when the output stopped the walk before the text's end.
+template <class Out>
+bool Unescape(std::string_view text, Out& out) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     if (text[i] != '\\') {
       size_t len = GbkCharLength(text, i);
-      out.append(text.substr(i, len));
+      if (!out.Add(text.substr(i, len))) return false;
       i += len;
       continue;
     }
     if (i + 1 >= n) break;  // a trailing backslash is dropped
     char c = text[i + 1];
+    char decoded = 0;
     switch (c) {
       case '"':
       case '/':
-      case '\\': out += c; i += 2; continue;
-      case 'b': out += '\b'; i += 2; continue;
-      case 'f': out += '\f'; i += 2; continue;
-      case 'n': out += '\n'; i += 2; continue;
-      case 'r': out += '\r'; i += 2; continue;
-      case 't': out += '\t'; i += 2; continue;
+      case '\\': decoded = c; break;
+      case 'b': decoded = '\b'; break;
+      case 'f': decoded = '\f'; break;
+      case 'n': decoded = '\n'; break;
+      case 'r': decoded = '\r'; break;
+      case 't': decoded = '\t'; break;
       case 'u': break;
       default: {
-        out += '\\';
+        // Not an escape: the backslash and the character stay.
         size_t len = GbkCharLength(text, i + 1);
-        out.append(text.substr(i + 1, len));
+        if (!out.Add("\\") || !out.Add(text.substr(i + 1, len))) return false;
         i += 1 + len;
         continue;
       }
+    }
+    if (decoded) {
+      if (!out.Add(std::string_view(&decoded, 1))) return false;
+      i += 2;
+      continue;
     }
     // \u and four hexadecimal digits.
     unsigned unit = 0;
@@ -175,16 +285,62 @@ void UnescapeJsonString(std::string_view text, Text& result) {
     }
     if (k == i + 6) {
       if (unit == 0) break;  // the text ends at a zero character
-      out += FromWide(std::wstring(1, static_cast<wchar_t>(unit)), kCodePageGbk);
+      if (!out.Add(FromWide(std::wstring(1, static_cast<wchar_t>(unit)), kCodePageGbk))) return false;
       i += 6;
     } else if (k >= n) {
       break;  // unfinished at the end of the text
     } else {
-      out += "\\u";  // not an escape: the rest is read as ordinary text
+      if (!out.Add("\\u")) return false;  // not an escape: the rest is read as ordinary text
       i += 2;
     }
   }
-  result = std::move(out);
+  return true;
+}
+
+// Whether the text holds a backslash, eight bytes at a time: the C
+// library's memchr goes byte by byte under Wine, some 80 ms more for the
+// 200 MB of one long value.
+bool HasBackslash(std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  constexpr uint64_t kBackslashes = 0x5Cull * kOnes;
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    word ^= kBackslashes;  // a backslash is a zero byte now
+    if ((word - kOnes) & ~word & kHighs) return true;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\\') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void UnescapeJsonString(std::string_view text, Text& result) {
+  Text decoded;
+  decoded.reserve(text.size());
+  UnescapedText out(decoded, decoded.max_size());
+  Unescape(text, out);
+  result = std::move(decoded);
+}
+
+size_t UnescapedJsonLength(std::string_view text) {
+  // Without a backslash every character stands for itself.
+  if (!HasBackslash(text)) return text.size();
+  UnescapedLength out;
+  Unescape(text, out);
+  return out.Length();
+}
+
+bool UnescapeJsonStringBeginning(std::string_view text, size_t most, Text& result) {
+  result.clear();
+  UnescapedText out(result, most);
+  return Unescape(text, out);
 }
 
 }  // namespace corvala

@@ -92,6 +92,19 @@ class JsonNodeArray {
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
 
   void Append(const JsonNode& node);
+  // Appends a record with an empty value and the name "" or, when
+  // elementPosition is not negative, "[elementPosition]"; returns its index.
+  int32_t AppendNode(int32_t level, int32_t type, uint8_t parentKind, int32_t elementPosition) {
+    Record& r = count_ < capacity_ ? At(++count_) : Grow();
+    const bool element = elementPosition >= 0;
+    r = Record{element ? static_cast<uint32_t>(elementPosition) : 0u, element ? kElementName : 0u,
+               0, 0, level, StoredType(type), parentKind, 0};
+    return count_;
+  }
+  // Sets storage aside for about `records` records and `textBytes` bytes of
+  // texts, within what one chunk and one block of the store hold, so that
+  // an array filled from a text of known size grows in fewer steps.
+  void Reserve(int32_t records, size_t textBytes);
   // Appends a record with empty texts and returns its index.
   int32_t AppendEmpty();
   void Clear();
@@ -147,6 +160,7 @@ class JsonNodeArray {
 
   std::vector<std::unique_ptr<Record[]>> chunks_;
   int32_t firstChunkCapacity_ = 0;  // the first chunk grows until kChunkSize
+  int32_t capacity_ = 0;            // records the chunks hold
   int32_t count_ = 0;
   std::unique_ptr<Arena> arena_;
   size_t garbage_ = 0;  // arena bytes no record refers to any more

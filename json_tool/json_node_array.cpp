@@ -30,7 +30,7 @@ class JsonNodeArray::Arena {
       cursor_ = NewBlock(size, cursorOffset_);
       left_ = size;
     }
-    std::memcpy(cursor_, text.data(), n);
+    CopyShort(cursor_, text.data(), n);
     uint32_t offset = cursorOffset_;
     cursor_ += n;
     cursorOffset_ += static_cast<uint32_t>(n);
@@ -39,21 +39,48 @@ class JsonNodeArray::Arena {
     return offset;
   }
 
+  // Writes text over the text of the same length at offset.
+  void Overwrite(uint32_t offset, std::string_view text) {
+    const Slot& s = slots_[offset >> kSlotBits];
+    std::memmove(s.data + (offset - s.base), text.data(), text.size());
+  }
+
   std::string_view View(uint32_t offset, uint32_t length) const {
     const Slot& s = slots_[offset >> kSlotBits];
     return {s.data + (offset - s.base), length};
+  }
+
+  // The next block is made at least this large (up to the largest block).
+  void ReserveNext(size_t bytes) {
+    if (left_ == 0) nextBlockSize_ = std::clamp(bytes, nextBlockSize_, kMaxBlock);
   }
 
   size_t Used() const { return used_; }
   size_t Allocated() const { return allocated_; }
 
  private:
+  // Most texts are a few bytes: copied inline, in two overlapping moves of
+  // a fixed size, rather than through a call into the C runtime.
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t k = 0; k < n; ++k) to[k] = from[k];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
   static constexpr int kSlotBits = 20;
   static constexpr uint64_t kSlotSize = uint64_t{1} << kSlotBits;
   static constexpr size_t kLargeText = 64 * 1024;
   static constexpr size_t kMaxBlock = size_t{1} << kSlotBits;
   struct Slot {
-    const char* data;
+    char* data;
     uint32_t base;
   };
 
@@ -136,6 +163,7 @@ JsonNodeArray& JsonNodeArray::operator=(JsonNodeArray&& other) noexcept {
 void JsonNodeArray::Swap(JsonNodeArray& other) noexcept {
   chunks_.swap(other.chunks_);
   std::swap(firstChunkCapacity_, other.firstChunkCapacity_);
+  std::swap(capacity_, other.capacity_);
   std::swap(count_, other.count_);
   arena_.swap(other.arena_);
   std::swap(garbage_, other.garbage_);
@@ -248,6 +276,12 @@ void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
 
 void JsonNodeArray::SetValue(int32_t i, std::string_view value) {
   Record& r = At(i);
+  // No other record shares a text, so one of the same length is written
+  // over in place: a container's count text changes so when it closes.
+  if (r.valueLength != 0 && r.valueLength == value.size()) {
+    arena_->Overwrite(r.valueOffset, value);
+    return;
+  }
   garbage_ += r.valueLength;
   StoreText(r.valueOffset, r.valueLength, value);
   CompactIfWasteful();
@@ -259,7 +293,7 @@ JsonNodeArray::Record& JsonNodeArray::Grow() {
     chunks_.push_back(std::make_unique<Record[]>(static_cast<size_t>(firstChunkCapacity_)));
   } else if (chunks_.size() == 1 && count_ == firstChunkCapacity_ && firstChunkCapacity_ < kChunkSize) {
     // The first chunk grows like a vector, so small arrays stay small.
-    int32_t capacity = firstChunkCapacity_ * 2;
+    int32_t capacity = std::min(firstChunkCapacity_ * 2, kChunkSize);
     auto bigger = std::make_unique_for_overwrite<Record[]>(static_cast<size_t>(capacity));
     std::memcpy(bigger.get(), chunks_[0].get(), sizeof(Record) * static_cast<size_t>(count_));
     chunks_[0] = std::move(bigger);
@@ -268,7 +302,17 @@ JsonNodeArray::Record& JsonNodeArray::Grow() {
     chunks_.push_back(std::make_unique_for_overwrite<Record[]>(kChunkSize));
   }
   ++count_;
+  capacity_ = chunks_.size() == 1 ? firstChunkCapacity_
+                                  : static_cast<int32_t>(chunks_.size()) * kChunkSize;
   return At(count_);
+}
+
+void JsonNodeArray::Reserve(int32_t records, size_t textBytes) {
+  arena_->ReserveNext(textBytes);
+  if (!chunks_.empty() || records <= 0) return;
+  firstChunkCapacity_ = std::min(records, kChunkSize);
+  chunks_.push_back(std::make_unique_for_overwrite<Record[]>(static_cast<size_t>(firstChunkCapacity_)));
+  capacity_ = firstChunkCapacity_;
 }
 
 int32_t JsonNodeArray::AppendEmpty() {
@@ -299,7 +343,10 @@ void JsonNodeArray::Erase(int32_t from, int32_t count) {
   count_ -= count;
   // Chunks wholly past the end go back; the first one stays.
   size_t needed = count_ == 0 ? 1 : static_cast<size_t>((count_ - 1) >> kChunkBits) + 1;
-  if (chunks_.size() > needed) chunks_.resize(needed);
+  if (chunks_.size() > needed) {
+    chunks_.resize(needed);
+    capacity_ = needed == 1 ? firstChunkCapacity_ : static_cast<int32_t>(needed) * kChunkSize;
+  }
   CompactIfWasteful();
 }
 

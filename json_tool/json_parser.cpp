@@ -3,8 +3,12 @@
 // inside of strings, names and literals, blanks between tokens) are taken in
 // one step, which is what makes large texts fast; the handlers see exactly
 // the bytes that change state.
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "json_tool/gbk_bytes.h"
 #include "json_tool/json_document.h"
@@ -38,41 +42,76 @@ constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
-Text CountText(bool object, int32_t n) {
-  char buf[24];
+// "{ n }" or "[ n ]", written into buf.
+std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
   char* p = buf;
   *p++ = object ? '{' : '[';
   *p++ = ' ';
   p = std::to_chars(p, buf + 20, n).ptr;
   *p++ = ' ';
   *p++ = object ? '}' : ']';
-  return Text(buf, static_cast<size_t>(p - buf));
+  return {buf, static_cast<size_t>(p - buf)};
+}
+
+// The type of a literal that is no number: boolean, null, or unquoted text.
+int32_t LiteralType(std::string_view s) {
+  if (s == "true" || s == "false") return kJsonBoolean;
+  if (s == "null") return kJsonNull;
+  return kJsonUnquoted;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+// The first byte from p on that is no digit, eight bytes at a time where
+// the input allows: the long fractions of coordinates and measurements are
+// most of a number-heavy text.
+const uint8_t* SkipDigits(const uint8_t* p, const uint8_t* end) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+  constexpr uint64_t kThrees = 0x3030303030303030ull;
+  constexpr uint64_t kSixes = 0x0606060606060606ull;
+  while (end - p >= 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    // A digit 0x30-0x39 keeps its high nibble 3 when 6 is added; a carry
+    // out of a byte comes only from a byte that is itself no digit, so the
+    // lowest byte flagged is the first one that is no digit.
+    const uint64_t flagged = ((x & kHigh) ^ kThrees) | (((x + kSixes) & kHigh) ^ kThrees);
+    if (flagged != 0) return p + (std::countr_zero(flagged) >> 3);
+    p += 8;
+  }
+  while (p < end && IsDigit(*p)) ++p;
+  return p;
+}
+
+// The end of the JSON number (RFC 8259's grammar) that starts at p, or
+// nullptr when no number starts there or a fraction or exponent begun is
+// left without its digits.
+const uint8_t* JsonNumberEnd(const uint8_t* p, const uint8_t* end) {
+  if (p < end && *p == '-') ++p;
+  if (p == end || !IsDigit(*p)) return nullptr;
+  p = *p == '0' ? p + 1 : SkipDigits(p, end);
+  if (p < end && *p == '.') {
+    if (++p == end || !IsDigit(*p)) return nullptr;
+    p = SkipDigits(p, end);
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end || !IsDigit(*p)) return nullptr;
+    p = SkipDigits(p, end);
+  }
+  return p;
 }
 
 }  // namespace
 
 bool IsJsonNumber(std::string_view s) {
-  size_t i = 0, n = s.size();
-  auto digit = [&](size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
-  if (i < n && s[i] == '-') ++i;
-  if (!digit(i)) return false;
-  if (s[i] == '0') {
-    ++i;
-  } else {
-    while (digit(i)) ++i;
-  }
-  if (i < n && s[i] == '.') {
-    ++i;
-    if (!digit(i)) return false;
-    while (digit(i)) ++i;
-  }
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (!digit(i)) return false;
-    while (digit(i)) ++i;
-  }
-  return i == n;
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  return JsonNumberEnd(p, p + s.size()) == p + s.size();
 }
 
 // ---- entry points -------------------------------------------------------
@@ -83,6 +122,11 @@ int32_t JsonDocument::ParseText(std::string_view text, bool strict, bool naming)
 
 int32_t JsonDocument::ParseBytes(std::span<const uint8_t> bytes, bool strict, bool naming) {
   ResetDocument();
+  // A node takes a dozen bytes of text or more, and the texts of the nodes
+  // are about as long as the text itself.
+  constexpr size_t kLeastBytesPerNode = 12;
+  nodes_.Reserve(static_cast<int32_t>(std::min<size_t>(bytes.size() / kLeastBytesPerNode, INT32_MAX)),
+                 bytes.size());
   strict_ = strict;
   加入json字节集(bytes, std::nullopt, naming);
   CloseOpenStructures();
@@ -110,12 +154,23 @@ bool JsonDocument::IsComplete() const {
 
 bool JsonDocument::CloseOpenStructures() {
   if (nodes_.Empty()) return false;
+  bool implicit = naming_ && nodes_.ParentKind(1) == kParentObject;
+  size_t keep = implicit ? 1 : 0;
+  if (strict_ && errorCode_ == 0) {
+    // The members of naming mode have no closing brace, so a literal that
+    // is the text's last value ends with the text, judged as strictly as
+    // one ended by a comma.
+    if (implicit && states_.size() == 2 && states_.back() == kStateOtherLiteral)
+      对象值_获取其他('\r');
+    // Everything else still open is JSON cut short: strict mode says so
+    // before closing makes a tree of what was read.
+    if (errorCode_ == 0 && states_.size() > keep)
+      SetError(91, JsonParserMessage(91, DescribeOpenStructures(keep)));
+  }
   bool savedStrict = strict_;
   strict_ = false;
-  bool implicit = naming_ && nodes_.ParentKind(1) == kParentObject;
   size_t n = states_.size();
   size_t steps = implicit ? (n == 0 ? 0 : n - 1) : n;
-  size_t keep = implicit ? 1 : 0;
   for (size_t k = 0; k < steps && states_.size() > keep; ++k) {
     switch (states_.back()) {
       case kStateObjectBody: 大括号('}'); break;
@@ -138,6 +193,44 @@ bool JsonDocument::CloseOpenStructures() {
   return steps > 0;
 }
 
+// Where the text stopped and which objects and arrays it left open, for the
+// message of a text cut short: the innermost containers only, so that a
+// text cut deep inside gives a message of a few lines.
+Text JsonDocument::DescribeOpenStructures(size_t keep) const {
+  Text where = "文本结束于";
+  switch (states_.back()) {
+    case kStateObjectBody:
+      where += commaState_ == 2 ? "逗号之后（缺少下一个成员）" : "对象内";
+      break;
+    case kStateArrayBody:
+      where += commaState_ == 2 ? "逗号之后（缺少下一个元素）" : "数组内";
+      break;
+    case kStateMemberName: where += "成员名中"; break;
+    case kStateWaitColon: where += "成员名之后（缺少冒号与成员值）"; break;
+    case kStateBeforeValue: where += "冒号之后（缺少成员值）"; break;
+    case kStateStringValue: where += "字符串值中"; break;
+    default: where += "成员值中"; break;
+  }
+  std::vector<const char*> open;
+  for (size_t k = keep; k < states_.size(); ++k) {
+    if (states_[k] == kStateObjectBody) open.push_back("对象“{”");
+    if (states_[k] == kStateArrayBody) open.push_back("数组“[”");
+  }
+  if (open.empty()) return where;
+  constexpr size_t kMostNamed = 6;
+  where += "，尚未闭合 " + std::to_string(open.size()) + " 层：";
+  size_t first = 0;
+  if (open.size() > kMostNamed) {
+    first = open.size() - kMostNamed;
+    where += "……、";
+  }
+  for (size_t k = first; k < open.size(); ++k) {
+    if (k != first) where += "、";
+    where += open[k];
+  }
+  return where;
+}
+
 // ---- the byte loop ----------------------------------------------------------
 
 int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
@@ -154,7 +247,15 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
           break;
         case kStateOtherLiteral: q = ScanLiteral(p, end); break;
         case kStateMemberName: q = ScanName(p, end); break;
-        default: q = SkipBlanks(p, end); break;
+        default:
+          // The brackets, commas and colons between tokens go to their
+          // handlers at once.
+          switch (*p) {
+            case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
+            case '{': case '[': case '}': case ']': case ',': case ':': break;
+            default: q = TakeWholeToken(p, end); break;
+          }
+          break;
       }
       if (q != p) {
         p = q;
@@ -187,8 +288,42 @@ void JsonDocument::CountByte(uint8_t b) {
   }
 }
 
+// Blanks between tokens, counted as CountByte counts them one by one; runs
+// of indentation are taken eight spaces at a time.
 const uint8_t* JsonDocument::SkipBlanks(const uint8_t* p, const uint8_t* end) {
-  while (p < end && IsBlank(*p)) CountByte(*p++);
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  const uint8_t* const start = p;
+  const uint8_t* lineStart = nullptr;  // after the last line feed of the run
+  int32_t returns = 0;                 // CRs since then, which no column counts
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t x;
+      std::memcpy(&x, p, 8);
+      if (x == kSpaces) {
+        p += 8;
+        continue;
+      }
+    }
+    const uint8_t b = *p;
+    if (b == ' ' || b == '\t') {
+      ++p;
+    } else if (b == '\n') {
+      ++line_;
+      lineStart = ++p;
+      returns = 0;
+    } else if (b == '\r') {
+      ++returns;
+      ++p;
+    } else {
+      break;
+    }
+  }
+  position_ += static_cast<int32_t>(p - start);
+  if (lineStart) {
+    column_ = static_cast<int32_t>(p - lineStart) - returns;
+  } else {
+    column_ += static_cast<int32_t>(p - start) - returns;
+  }
   return p;
 }
 
@@ -233,6 +368,155 @@ const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
   return q;
 }
 
+// ---- whole tokens ------------------------------------------------------------
+// Most values and names begin and end inside one piece of input and hold
+// nothing a handler has to judge: such a token is taken in one step, its
+// text written into its node straight from the input, where the handlers
+// would first gather it byte by byte. Anything else (an escape strict mode
+// refuses, a control byte, a blank inside a literal, a token the piece
+// cuts, a state left over from before) is left to the handlers, untouched.
+
+namespace {
+
+constexpr bool IsHex(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+// The end of the escape that starts with the backslash at p, when it is
+// one JSON defines and lies wholly before end; nullptr otherwise.
+const uint8_t* ValidEscapeEnd(const uint8_t* p, const uint8_t* end) {
+  if (end - p < 2) return nullptr;
+  switch (p[1]) {
+    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+      return p + 2;
+    case 'u':
+      if (end - p < 6 || !IsHex(p[2]) || !IsHex(p[3]) || !IsHex(p[4]) || !IsHex(p[5])) return nullptr;
+      return p + 6;
+    default:
+      return nullptr;
+  }
+}
+
+// The closing quote of the quoted text whose first byte after the opening
+// quote is at p, when nothing in it needs a handler: GBK characters whole,
+// and for a string value the escapes JSON defines. nullptr otherwise.
+const uint8_t* PlainTextEnd(const uint8_t* p, const uint8_t* end, bool escapes) {
+  while (true) {
+    while (p < end && !kStringStops[*p]) ++p;
+    if (p == end) return nullptr;
+    const uint8_t c = *p;
+    if (c == '"') return p;
+    if (c == '\\') {
+      if (!escapes || !(p = ValidEscapeEnd(p, end))) return nullptr;
+    } else if (IsGbkLead(c)) {
+      if (p + 1 == end) return nullptr;
+      p += IsGbkTrail(p[1]) ? 2 : 1;
+    } else {
+      return nullptr;  // a control byte
+    }
+  }
+}
+
+}  // namespace
+
+const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end) {
+  if (escape_ || trailPending_) return p;
+  const uint8_t state = states_.back();
+  const uint8_t b = *p;
+  if (state == kStateObjectBody) {
+    if (b != '"' || (strict_ && commaState_ == 1)) return p;
+    const uint8_t* close = PlainTextEnd(p + 1, end, false);
+    if (!close) return p;
+    unquotedName_ = false;
+    OpenNode(kStateMemberName);
+    Count(close + 1 - p);
+    nodes_.SetName(集_节点索引组.back(), AsText(p + 1, close));
+    nameEscape_ = false;
+    unicodeDigits_ = 0;
+    states_.back() = kStateWaitColon;
+    // The colon right after the name, as nearly every text writes it, and
+    // then the value, after one space where there is one.
+    const uint8_t* value = close + 2;
+    if (value > end || close[1] != ':') return close + 1;
+    states_.back() = kStateBeforeValue;
+    Count(1);
+    if (value < end && *value == ' ') {
+      Count(1);
+      ++value;
+    }
+    return value < end ? TakeWholeToken(value, end) : value;
+  }
+  if (state == kStateArrayBody) {
+    if (b == '{' || b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
+      return p;
+  } else if (state != kStateBeforeValue || b == '{' || b == '[' || b == ',' || b == '}' ||
+             b == ']') {
+    return p;
+  } else if (集_节点索引组.empty() || 集_节点索引组.back() > nodes_.Count()) {
+    return p;  // the member's node is gone: the handlers say so
+  }
+  if (b == '"') {
+    const uint8_t* close = PlainTextEnd(p + 1, end, true);
+    if (!close) return p;
+    if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
+    Count(close + 1 - p);
+    commaState_ = 0;
+    token_.clear();
+    nodes_.SetType(集_节点索引组.back(), kJsonString);
+    states_.back() = kStateStringValue;
+    EndString(AsText(p + 1, close));
+    // The comma after the string, which the enclosing body would take next.
+    if (close + 1 < end && close[1] == ',' && commaState_ == 1 && !states_.empty() &&
+        (states_.back() == kStateObjectBody || states_.back() == kStateArrayBody)) {
+      commaState_ = 2;
+      Count(1);
+      return close + 2;
+    }
+    return close + 1;
+  }
+  // A number is read by its grammar as it is scanned; any other literal
+  // runs to its stop byte and must be a word JSON knows.
+  int32_t type = kJsonNumber;
+  const uint8_t* stop = JsonNumberEnd(p, end);
+  if (!stop || stop == end || !kLiteralStops[*stop]) {
+    stop = p + 1;
+    while (stop < end && !kLiteralStops[*stop]) ++stop;
+    type = LiteralType(AsText(p, stop));
+    if (type == kJsonUnquoted) return p;
+  }
+  if (stop == end || *stop == ' ' || *stop == '\t') return p;
+  const std::string_view literal = AsText(p, stop);
+  if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
+    // An element followed by its comma or by the end of its array, the
+    // most common of all: what opening its node, reading it and ending it
+    // would leave, in one step.
+    const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
+    nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
+    token_.clear();
+    literalBlank_ = false;
+    Count(stop + 1 - p);
+    if (*stop == ',') {
+      commaState_ = 2;
+    } else {
+      CloseContainer(false);
+      commaState_ = 1;
+    }
+    return stop + 1;
+  }
+  if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
+  Count(stop - p);
+  CountByte(*stop);
+  commaState_ = 0;
+  token_.clear();
+  literalBlank_ = false;
+  states_.back() = kStateOtherLiteral;
+  EndLiteral(集_节点索引组.back(), type, literal, *stop);
+  // A closer of the wrong kind leaves the literal open, and closing ends it
+  // once more from the token buffer.
+  if (!states_.empty() && states_.back() == kStateOtherLiteral) token_.assign(literal);
+  return stop + 1;
+}
+
 // Takes what the string handler would append byte by byte: plain bytes,
 // escaped bytes (an escaped quote included), backslashes and whole GBK
 // characters. Stops before an ending quote and before TAB, LF and CR, which
@@ -255,6 +539,14 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
       escape = false;
       ++q;
     } else if (c == '\\') {
+      if (strict_ && !escape) {
+        // An escape JSON defines that lies wholly in this piece is taken
+        // whole; any other is left to the handler after its backslash.
+        if (const uint8_t* e = ValidEscapeEnd(q, end)) {
+          q = e;
+          continue;
+        }
+      }
       escape = !escape;
       ++q;
       if (strict_) break;  // escape is set: the handler judges the next byte
@@ -354,17 +646,18 @@ void JsonDocument::CloseContainer(bool object) {
     n = counters[static_cast<size_t>(depth_)];
     counters[static_cast<size_t>(depth_)] = 0;
   }
-  nodes_.SetValue(i, CountText(object, n));
+  char text[24];
+  nodes_.SetValue(i, CountText(object, n, text));
   --depth_;
   PopState();
   commaState_ = 1;
 }
 
-void JsonDocument::EndString() {
+void JsonDocument::EndString(std::string_view value) {
   int32_t m = MemberIndex("对象值_获取文本");
   if (m == 0) return;
   unicodeDigits_ = 0;
-  nodes_.SetValue(m, token_);
+  nodes_.SetValue(m, value);
   PopState();
   commaState_ = 1;
 }
@@ -681,20 +974,21 @@ void JsonDocument::对象值_获取其他(uint8_t b) {
   int32_t type = kJsonNumber;
   if (!IsJsonNumber(token_)) {
     if (!strict_) LowerAsciiGbk(token_);
-    if (token_ == "true" || token_ == "false") {
-      type = kJsonBoolean;
-    } else if (token_ == "null") {
-      type = kJsonNull;
-    } else if (strict_) {
+    type = LiteralType(token_);
+    if (type == kJsonUnquoted && strict_) {
       nodes_.SetType(m, kJsonUnquoted);
       SetError(61, JsonParserMessage(61, token_));
       return;
-    } else {
-      type = kJsonUnquoted;
     }
   }
+  EndLiteral(m, type, token_, b);
+}
+
+// The end of a literal whose type is known: its value written, and the byte
+// that ended it taken as the end of the member or of the container.
+void JsonDocument::EndLiteral(int32_t m, int32_t type, std::string_view value, uint8_t b) {
   nodes_.SetType(m, type);
-  nodes_.SetValue(m, token_);
+  nodes_.SetValue(m, value);
   if ((b == ']' || b == '}') && states_.size() >= 2) {
     bool inObject = states_[states_.size() - 2] == kStateObjectBody;
     uint8_t expected = inObject ? '}' : ']';
@@ -726,7 +1020,7 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
   }
   if (strict_ && StrictStringByteHandled(b)) return;
   if (b == '"' && !escape_) {
-    EndString();
+    EndString(token_);
     return;
   }
   if (b == '\t' || b == '\n' || b == '\r') {
@@ -734,7 +1028,7 @@ void JsonDocument::对象值_获取文本(uint8_t b) {
       token_ += "\\t";
       return;
     }
-    EndString();
+    EndString(token_);
     return;
   }
   token_ += static_cast<char>(b);

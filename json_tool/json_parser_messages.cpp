@@ -159,6 +159,12 @@ Text JsonParserMessage(int32_t code, std::string_view detail, char found, char e
       m += handler.empty() ? std::string_view("取当前节点索引") : handler;
       m += "()";
       break;
+    case 91:
+      m = "JSON代码不完整，";
+      m += detail;
+      m += kCrLf;
+      m += "调用方法:CloseOpenStructures()";
+      break;
     default:
       break;
   }

@@ -9,7 +9,8 @@
 namespace corvala {
 
 // detail: the byte found (51), the faulty literal (61), the literal read
-// before the blank (63), the faulty escape (23, 72), or for 62 the kind of
+// before the blank (63), the faulty escape (23, 72), where the text stopped
+// and what it left open (91), or for 62 the kind of
 // container ("对象" or "数组"); found and expected: the closers of 62, and
 // found the faulty control byte of 22 and 73.
 // handler: the handler that raised 82 (the node index check by default).

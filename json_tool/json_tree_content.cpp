@@ -1,7 +1,7 @@
 #include "json_tool/json_tree_content.h"
 
 #include "framework/tree_content/tree_content.h"
-#include "json_tool/json_formatter.h"
+#include "json_tool/json_shown_text.h"
 
 namespace corvala {
 
@@ -33,25 +33,13 @@ void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content,
   int32_t itemData = 0;
   uint32_t flags = 0;
   switch (type) {
-    case kJsonString: {
-      caption += ":  ";
-      const std::string_view value = nodes.Value(i);
-      if (value.find('\\') == std::string_view::npos) {
-        caption += value;  // nothing to unescape
-      } else {
-        Text unescaped;
-        UnescapeJsonString(value, unescaped);
-        caption += unescaped;
-      }
-      itemData = 1;
-      break;
-    }
+    case kJsonString:
     case kJsonNumber:
     case kJsonBoolean:
     case kJsonNull:
     case kJsonUnquoted:
       caption += ":  ";
-      caption += nodes.Value(i);
+      AppendCaptionValue(nodes, i, caption);
       itemData = 1;
       break;
     case kJsonArray:
@@ -69,6 +57,7 @@ void AppendJsonTreeRecord(const JsonNodeArray& nodes, int32_t i, Bytes& content,
       itemData = 2;
       break;
   }
+  BoundCaption(caption);
   AppendTreeContentRecord(content, caption, type, type, itemData, flags, level);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "framework/clipboard_text.h"
@@ -12,6 +13,7 @@
 #include "framework/tree_content/tree_content_view.h"
 #include "json_tool/json_formatter.h"
 #include "json_tool/json_parser_messages.h"
+#include "json_tool/json_shown_text.h"
 #include "json_tool/json_tree_content.h"
 #include "json_tool/olmbrick_tree_images.h"
 
@@ -25,6 +27,15 @@ namespace {
 
 // The worker's hand-over: sent, so the worker waits until the tree is filled.
 constexpr UINT kParseFinishedMessage = WM_APP + 1;
+// The worker has read the editor's text: answered kTextRead, or kReadAgain
+// when the window changed the text meanwhile.
+constexpr UINT kEditorReadMessage = WM_APP + 2;
+constexpr LRESULT kTextRead = 1;
+constexpr LRESULT kReadAgain = 2;
+// The worker reads the editor's text in pieces of this size: the editor
+// copies each on the UI thread, one 200 MB copy would hold it for its
+// length, and a piece takes a millisecond or two.
+constexpr intptr_t kEditorReadPiece = 4 * 1024 * 1024;
 
 // Marker 1 is the bookmark a click on a line number sets; SCI_MARKERGET
 // answers its bit, 2, when it is the only marker of the line.
@@ -81,6 +92,7 @@ OlmbrickWindow::OlmbrickWindow(JsonDocument& document)
   Bind("代码编辑框", Event::MarginClick, &OlmbrickWindow::OnEditorMarginClick);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
   BindMessage(kParseFinishedMessage, [this](WPARAM, LPARAM) { return OnParseFinished(); });
+  BindMessage(kEditorReadMessage, [this](WPARAM wParam, LPARAM) { return OnEditorRead(wParam != 0); });
 }
 
 OlmbrickWindow::~OlmbrickWindow() {
@@ -118,18 +130,53 @@ void OlmbrickWindow::LoadTreeImages() {
 }
 
 void OlmbrickWindow::OnBeautifyClicked() {
-  if (auto* editor = Editor()) editor->SetEditorText(BeautifyJsonText(editor->EditorText()));
+  auto* editor = Editor();
+  if (!editor) return;
+  // Deep nesting makes a result that grows with the square of the depth:
+  // it is measured first, and one beyond the bound is never made.
+  try {
+    Text beautified;
+    uint64_t length = 0;
+    if (!BeautifyJsonTextWithin(editor->EditorText(), kMostBeautifiedJsonBytes, beautified, length)) {
+      SetText("编辑框_结果", "美化代码未做：结果将有 " + std::to_string(length) + " 字节，超过上限 " +
+                               std::to_string(kMostBeautifiedJsonBytes) + " 字节，代码未改动");
+      return;
+    }
+    ReplaceEditorText(beautified);
+  } catch (const std::bad_alloc&) {
+    SetText("编辑框_结果", "美化代码未做：内存不足，代码未改动");
+  }
 }
 
 void OlmbrickWindow::OnMinifyClicked() {
-  if (auto* editor = Editor()) editor->SetEditorText(MinifyJsonText(editor->EditorText()));
+  auto* editor = Editor();
+  if (!editor) return;
+  try {
+    ReplaceEditorText(MinifyJsonText(editor->EditorText()));
+  } catch (const std::bad_alloc&) {
+    SetText("编辑框_结果", "压缩代码未做：内存不足，代码未改动");
+  }
 }
 
 void OlmbrickWindow::OnParseToTreeClicked() { StartParse(); }
 
+void OlmbrickWindow::ReplaceEditorText(const Text& text) {
+  auto* editor = Editor();
+  if (!editor) return;
+  // While the worker reads the text the editor is read-only, so that the
+  // user's typing cannot mix two texts; the window's own change goes
+  // through and makes the worker read the text again.
+  if (readingEditor_) {
+    editorChanged_ = true;
+    editor->Send(SCI_SETREADONLY, 0);
+  }
+  editor->SetEditorText(text);
+  if (readingEditor_) editor->Send(SCI_SETREADONLY, 1);
+}
+
 void OlmbrickWindow::OnClearClicked() {
   SetText("编辑框_表达式", "");
-  if (auto* editor = Editor()) editor->SetEditorText("");
+  ReplaceEditorText("");
   SetText("编辑框_结果", "");
   replacingTree_ = true;
   treeContent_.Clear();
@@ -142,34 +189,39 @@ int32_t OlmbrickWindow::SelectedNode() const {
   return itemNodes_[static_cast<size_t>(item)];
 }
 
+Text OlmbrickWindow::ShowSelectedPath() {
+  const int32_t node = SelectedNode();
+  Text path = node ? document_.GetNodePath(node) : Text();
+  // The box shows a long path by its beginning; its users take it whole.
+  SetText("编辑框_表达式", BoxText(path));
+  return path;
+}
+
 void OlmbrickWindow::OnCopyPathClicked() {
   // The document is being rebuilt while a parse runs.
   if (parsing_) return;
-  const int32_t node = SelectedNode();
-  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
-  PutClipboardText(Handle(), GetText("编辑框_表达式"));
+  PutClipboardText(Handle(), ShowSelectedPath());
 }
 
 void OlmbrickWindow::OnTreeSelectionChanged() {
   // The old items' selection is dropped when the tree is replaced: no user's choice.
   if (parsing_ || replacingTree_) return;
-  const int32_t node = SelectedNode();
-  SetText("编辑框_表达式", node ? document_.GetNodePath(node) : Text());
-  EvaluateExpression(node);
+  const Text path = ShowSelectedPath();
+  EvaluateExpression(path, SelectedNode());
 }
 
-void OlmbrickWindow::EvaluateExpression(int32_t node) {
+void OlmbrickWindow::EvaluateExpression(const Text& path, int32_t node) {
   Text result;
   if (document_.GetNodeCount() == 0) {
     StartParse();
     result = "解析失败！";
   } else {
     // The item's own node by its index: among members of the same name the
-    // path alone would find the first of them.
-    int32_t type = 0;
-    const Text path = GetText("编辑框_表达式");
-    const Text value = node ? document_.GetValue(NodeTarget(path, node), &type, true)
-                            : document_.GetValue(NodeTarget(path), &type, true);
+    // path alone would find the first of them. The value is read in place
+    // and only as far as the box shows it.
+    const int32_t target = document_.ResolveNode(path, node);
+    const int32_t type = target ? document_.Nodes().Type(target) : 0;
+    const Text value = target ? BoxNodeValue(document_.Nodes(), target) : Text();
     if (type == kJsonObject) {
       result = "包含 " + value + " 个成员的对象";
     } else if (type == kJsonArray) {
@@ -209,16 +261,41 @@ void OlmbrickWindow::StartParse() {
   // The previous worker has handed over and is about to end, if not gone.
   if (worker_.joinable()) worker_.join();
   SetButtonsForParse(true);
+  // The box shows only what belongs to the tree about to come: an error of
+  // the last parse would otherwise stand beside a tree it is not about.
+  SetText("编辑框_结果", "");
+  if (auto* editor = Editor()) {
+    readingEditor_ = true;
+    editorChanged_ = false;
+    editor->Send(SCI_SETREADONLY, 1);
+  }
   worker_ = std::thread(&OlmbrickWindow::ParseWorker, this);
 }
 
 void OlmbrickWindow::ParseWorker() {
   // The controls answer through the UI thread, which is free meanwhile.
-  const Text text = Editor() ? Editor()->EditorText() : Text();
-  auto* check = FindAs<forms::CheckBox>("选择框1");
-  const bool strict = check && check->IsChecked();
-  ParseWithProgress(text, strict);
-  BuildTreeRecords(text.size());
+  outOfMemory_ = false;
+  try {
+    auto* check = FindAs<forms::CheckBox>("选择框1");
+    const bool strict = check && check->IsChecked();
+    size_t textBytes = 0;
+    {
+      // The worker's copy of the text goes once the parse has read it.
+      const Text text = ReadEditorText();
+      ParseWithProgress(text, strict);
+      textBytes = text.size();
+    }
+    BuildTreeRecords(textBytes);
+  } catch (const std::bad_alloc&) {
+    // A read cut short leaves the editor read-only otherwise.
+    if (HWND window = Handle()) SendMessageW(window, kEditorReadMessage, 1, 0);
+    // Whatever the parse had built goes, so that memory is there again for
+    // the window; the tree is emptied and the box says why.
+    outOfMemory_ = true;
+    document_.ResetDocument();
+    pendingRecords_ = TreeContentIndex();
+    pendingItemNodes_.clear();
+  }
   // The UI thread takes the records, loads the tree and enables the buttons
   // again once the tree is loaded.
   if (HWND window = Handle()) SendMessageW(window, kParseFinishedMessage, 0, 0);
@@ -291,10 +368,13 @@ void OlmbrickWindow::BuildTreeRecords(size_t textBytes) {
   Bytes content;
   // Room for the most the records can take, so the buffer never grows by
   // copying: each record is its fields, an element name or a name and a
-  // value from the text, and a short suffix. Room never written costs no
-  // memory.
+  // value from the text, and a short suffix, and no caption is longer than
+  // its bound. Room never written costs no memory, but a 32-bit program has
+  // no address space to spare for a long value's room.
   constexpr size_t kMostRecordBytesBesideText = 21 + 12 + 8;
-  content.reserve(static_cast<size_t>(n) * kMostRecordBytesBesideText + textBytes);
+  const uint64_t records = static_cast<uint64_t>(n);
+  content.reserve(static_cast<size_t>(std::min<uint64_t>(records * kMostRecordBytesBesideText + textBytes,
+                                                         records * (kMostRecordBytesBesideText + kMostCaptionBytes))));
   Text scratch;
   std::vector<int32_t> itemNodes;
   itemNodes.reserve(static_cast<size_t>(n));
@@ -308,8 +388,43 @@ void OlmbrickWindow::BuildTreeRecords(size_t textBytes) {
   pendingItemNodes_ = std::move(itemNodes);
 }
 
+Text OlmbrickWindow::ReadEditorText() {
+  auto* editor = Editor();
+  HWND window = Handle();
+  if (!editor || !window) return Text();
+  for (;;) {
+    const LRESULT length = editor->Send(SCI_GETLENGTH);
+    // The text's memory is first touched here, on the worker.
+    Text text(static_cast<size_t>(std::max<LRESULT>(length, 0)), '\0');
+    for (intptr_t at = 0; at < length; at += kEditorReadPiece) {
+      // Each piece ends in a zero byte, which the next piece overwrites and
+      // the last puts where the text's own terminator is.
+      Sci_TextRangeFull range{{at, std::min<intptr_t>(at + kEditorReadPiece, length)}, text.data() + at};
+      editor->Send(SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+    }
+    if (SendMessageW(window, kEditorReadMessage, 0, 0) != kReadAgain) return text;
+  }
+}
+
+LRESULT OlmbrickWindow::OnEditorRead(bool givenUp) {
+  // A text changed by the window meanwhile is read again, unless the worker
+  // has given up; either way the editor is writable again at the end.
+  if (editorChanged_ && !givenUp) {
+    editorChanged_ = false;
+    return kReadAgain;
+  }
+  readingEditor_ = false;
+  editorChanged_ = false;
+  if (auto* editor = Editor()) editor->Send(SCI_SETREADONLY, 0);
+  return kTextRead;
+}
+
 LRESULT OlmbrickWindow::OnParseFinished() {
   FillTree();
+  if (outOfMemory_) {
+    SetText("编辑框_结果", "解析失败：内存不足，树已清空");
+    return 0;
+  }
   // The error a parse stopped at, so that a short tree has its reason.
   Text message;
   int32_t line = 0;

@@ -38,14 +38,22 @@ class OlmbrickWindow : public forms::Form {
 
   void StartParse();
   void ParseWorker();
+  // The editor's whole text, read by the worker while the editor is
+  // read-only; OnEditorRead ends the read on the UI thread.
+  Text ReadEditorText();
+  LRESULT OnEditorRead(bool givenUp);
+  // Sets the editor's text, also while the worker reads it.
+  void ReplaceEditorText(const Text& text);
   void ParseWithProgress(const Text& text, bool strict);
   void BuildTreeRecords(size_t textBytes);
   LRESULT OnParseFinished();
   void FillTree();
   void OnTreeLoaded();
-  // The selected item's node (0 for none) and its path.
+  // The selected item's node (0 for none).
   int32_t SelectedNode() const;
-  void EvaluateExpression(int32_t node);
+  // Puts the selected item's path into 编辑框_表达式 and returns it whole.
+  Text ShowSelectedPath();
+  void EvaluateExpression(const Text& path, int32_t node);
   void SetButtonsForParse(bool running);
   void LoadTreeImages();
 
@@ -62,6 +70,12 @@ class OlmbrickWindow : public forms::Form {
   // Written by the worker before its hand-over, taken by the UI thread.
   TreeContentIndex pendingRecords_;
   std::vector<int32_t> pendingItemNodes_;
+  // Set by the worker when the text, the parse or the records did not fit.
+  bool outOfMemory_ = false;
+  // UI thread only: the worker is reading the editor's text, and the window
+  // has changed that text meanwhile.
+  bool readingEditor_ = false;
+  bool editorChanged_ = false;
 };
 
 }  // namespace corvala

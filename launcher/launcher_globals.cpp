@@ -17,8 +17,14 @@ std::unique_ptr<web_view::WebViewHost>& WebViewSlot() {
 }  // namespace
 
 void InitLauncherGlobals() {
+  // Every object the exit routine frees is made here, before the entry
+  // registers that routine: the program's end destroys statics and runs
+  // exit routines in the reverse order of their making, so the routine then
+  // runs while all of them still exist. The info box state is otherwise made
+  // only by the first notice, after the registration, and went first.
   WebViewSlot() = std::make_unique<web_view::WebViewHost>();
   Embedding().tools.clear();
+  FreeInfoBox(ProcessInfoBox());
 }
 
 void FreeLauncherGlobals() {

@@ -6,9 +6,11 @@
 
 namespace corvala {
 
+// Makes every object FreeLauncherGlobals frees; call it before registering
+// FreeLauncherGlobals to run at the program's end.
 void InitLauncherGlobals();
-// Destroys the view (stopping its render loop) and empties the lists; safe
-// to call more than once.
+// Destroys the view host (stopping its render loop) and empties the lists;
+// the program's exit routine. Safe to call more than once.
 void FreeLauncherGlobals();
 
 // The host of the navigation page's view; only valid between the two calls.

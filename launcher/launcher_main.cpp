@@ -20,10 +20,11 @@ int LauncherEntry() {
   {
     LauncherWindow window;
     if (window.Show(SW_SHOW)) exitCode = forms::RunMessageLoop();
+    // The view and its render loop go while the program still runs normally
+    // and before the object of the view's host window; the rest waits for
+    // the exit routine, which runs once, when the program ends.
+    LauncherWebView().DestroyView();
   }
-  // The view goes before its host window's object, while the program still
-  // runs normally; the exit routine then finds nothing left to free.
-  FreeLauncherGlobals();
   return exitCode;
 }
 

@@ -25,15 +25,48 @@ class Walk {
 
 bool IsOwnThreadWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
+bool IsWindowOfProcess(HWND window, DWORD processId) {
+  DWORD owner = 0;
+  return IsWindow(window) && GetWindowThreadProcessId(window, &owner) && owner == processId;
+}
+
+// True for a window whose hello was taken and waits, or that was embedded a
+// moment ago: a hello said again for it is not taken twice.
+bool IsTakenAlready(HWND window) {
+  const ToolEmbedding& embedding = Embedding();
+  return std::any_of(embedding.pending.begin(), embedding.pending.end(),
+                     [window](const PendingHello& hello) { return hello.window == window; }) ||
+         std::any_of(embedding.settling.begin(), embedding.settling.end(),
+                     [window](const SettlingWindow& settling) { return settling.window == window; });
+}
+
 void Embed(const PendingHello& hello) {
   ToolEmbedding& embedding = Embedding();
   // Checked again: since its arrival an earlier hello may have embedded the
-  // same window, or the window may be gone.
-  if (!IsToolWindowOf(hello.window, hello.sender)) return;
-  SetParentBounded(hello.window, embedding.panel);
+  // same window, or the window may be gone. A window put into the panel at
+  // its hello's arrival is that hello's own.
+  const bool stillFree = hello.reparented ? IsWindowOfProcess(hello.window, hello.sender)
+                                          : IsToolWindowOf(hello.window, hello.sender);
+  if (!stillFree || IsTakenAlready(hello.window)) return;
+  // Known from here on: the waits below answer other hellos.
+  embedding.settling.push_back({hello.window, GetTickCount64()});
+  if (GetAncestor(hello.window, GA_PARENT) != embedding.panel) SetParentBounded(hello.window, embedding.panel);
   MoveWindowPartly(hello.window, 0, 0);
   RememberToolEntry(embedding.tools, hello.entry);
-  embedding.settling.push_back({hello.window, GetTickCount64()});
+}
+
+// Paints the launcher's windows that wait for it, and answers what other
+// threads send meanwhile; nothing else. A hello comes in a tool's send, at
+// any point of the launcher's own work: under Wine even while the system
+// still handles a click's press on the page (activating the launcher takes
+// the foreground from the tool started last), and handling the queued
+// input from here would hand the view that click's release before its
+// press. A window that never validates is given up after a few rounds.
+void PaintPendingWindows() {
+  MSG msg;
+  for (int round = 0; round < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT); ++round) {
+    DispatchMessageW(&msg);
+  }
 }
 
 // Embeds the hellos that are waiting, also those that come in while this
@@ -52,7 +85,7 @@ void EmbedPendingHellos() {
   }
   // A sender waits in its send; let the moved windows paint meanwhile. A
   // hello handled in here is no longer inside a walk and is embedded at once.
-  if (embedded) forms::PumpPendingMessages();
+  if (embedded) PaintPendingWindows();
 }
 
 // What SetParentBounded's helper thread needs; the thread owns it, since it
@@ -112,12 +145,20 @@ bool OnToolHello(const Text& text, DWORD senderProcessId) {
   const std::optional<Text> entry = HelloEntry(text);
   if (!entry) return false;
   HWND window = reinterpret_cast<HWND>(ParseToolEntry(*entry).window);
-  if (!IsToolWindowOf(window, senderProcessId)) return false;
+  if (!IsToolWindowOf(window, senderProcessId) || IsTakenAlready(window)) return false;
   ToolEmbedding& embedding = Embedding();
-  embedding.pending.push_back({*entry, window, senderProcessId});
+  if (!embedding.walking) {
+    embedding.pending.push_back({*entry, window, senderProcessId});
+    EmbedPendingHellos();
+    return true;
+  }
   // Inside a walk (this hello came in while the launcher moved or
-  // re-parented a window) the walk embeds it when it ends.
-  if (!embedding.walking) EmbedPendingHellos();
+  // re-parented a window) the walk adds it to the lists when it ends. The
+  // window goes into the panel now, while its tool still waits in its send:
+  // released, the tool would show it on top of the navigation page until
+  // then, and clicks meant for the page would land on it.
+  SetParentBounded(window, embedding.panel);
+  embedding.pending.push_back({*entry, window, senderProcessId, true});
   return true;
 }
 

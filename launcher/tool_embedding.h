@@ -7,8 +7,9 @@
 // their threads: moves are asynchronous, a re-parenting is waited for a
 // short while only, and the launcher answers the messages sent to it
 // meanwhile. A hello can therefore arrive while the launcher is inside one
-// of its own walks over the lists here; it is kept and handled, once and
-// whole, when that walk is over.
+// of its own walks over the lists here; its window goes into the panel at
+// once (its tool still waits in its send), and the rest is done, once, when
+// that walk is over.
 #include <windows.h>
 
 #include <deque>
@@ -31,6 +32,8 @@ struct PendingHello {
   Text entry;
   HWND window = nullptr;
   DWORD sender = 0;
+  // Put into the panel when the hello came in (it came during a walk).
+  bool reparented = false;
 };
 
 // Where the launcher embeds its tools; set by the panel window. The list is
@@ -42,7 +45,7 @@ struct ToolEmbedding {
   // Hellos waiting for the walk under way to end, in the order of arrival.
   std::deque<PendingHello> pending;
   // True while hellos are embedded or windows settled: a hello that comes
-  // in then waits in `pending`.
+  // in then waits in `pending`, its window already in the panel.
   bool walking = false;
 };
 ToolEmbedding& Embedding();

@@ -35,6 +35,70 @@ constexpr int kCodeTab = 4;
 constexpr int kFixedMatchColumns = 2;
 constexpr int kMatchColumnWidth = 100;
 
+// How often a long run lets the window answer, in milliseconds.
+constexpr ULONGLONG kPumpEveryMs = 30;
+
+// Under Wine a shown list view takes milliseconds per inserted row while it
+// redraws, and on a busy machine still about half a millisecond with
+// redrawing off; hidden as well, under a tenth of one. The list is hidden
+// while it fills (its tab page stays as it is) and drawn once at the end.
+class FillPause {
+ public:
+  explicit FillPause(HWND list) : list_(list) {
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ShowWindow(list_, SW_HIDE);
+  }
+  ~FillPause() {
+    if (!IsWindow(list_)) return;
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ShowWindow(list_, SW_SHOW);
+    InvalidateRect(list_, nullptr, TRUE);
+  }
+  FillPause(const FillPause&) = delete;
+  FillPause& operator=(const FillPause&) = delete;
+
+ private:
+  HWND list_;
+};
+
+// The rows go straight to the list view's own window procedure, one call
+// per cell. Under Wine every message through a comctl32 subclass (ours on
+// each control) looks up the subclass data with GetPropW, a round trip to
+// the wine server: a tenth of a millisecond or more on a busy machine, ten
+// times what the list itself takes. Nothing of ours watches these messages.
+class ListRows {
+ public:
+  explicit ListRows(HWND list)
+      : list_(list), procedure_(reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC))) {}
+
+  // The new row's index, -1 when the list refuses it.
+  int Append(int row, const Text& first) const {
+    std::wstring wide = ToWide(first);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = wide.data();
+    return static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  }
+
+  void SetCell(int row, int column, const Text& text) const {
+    std::wstring wide = ToWide(text);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = wide.data();
+    Send(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+
+ private:
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return procedure_ ? CallWindowProcW(procedure_, list_, msg, wParam, lParam)
+                      : SendMessageW(list_, msg, wParam, lParam);
+  }
+
+  HWND list_;
+  WNDPROC procedure_;
+};
+
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
 ControlRow MultiLineEdit(Text name, int x, int y, int width, int height) {
@@ -177,7 +241,13 @@ void PallomirWindow::SelectTab(int page) {
 
 bool PallomirWindow::PumpAndCheck() {
   forms::PumpPendingMessages();
+  lastPump_ = GetTickCount64();
   return !closed_;
+}
+
+bool PallomirWindow::PumpNowAndThen() {
+  if (GetTickCount64() - lastPump_ < kPumpEveryMs) return !closed_;
+  return PumpAndCheck();
 }
 
 void PallomirWindow::SetRunButtonsEnabled(bool enabled) {
@@ -214,9 +284,15 @@ void PallomirWindow::RunMatch() {
       auto* box = FindAs<forms::CheckBox>(name);
       return box && box->IsChecked();
     };
+    // A run that goes one match at a time lets the window answer meanwhile.
+    regex.SetKeepGoing([this] { return PumpAndCheck(); });
     const bool created = regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"),
                                   checked("选择框_区分大小写"), checked("选择框_多行模式"),
                                   checked("选择框_全局"));
+    if (closed_) {
+      ComUninitialize();
+      return;
+    }
     if (!created) {
       ComUninitialize();
       ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
@@ -242,6 +318,7 @@ void PallomirWindow::RunMatch() {
 bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   auto* list = FindAs<forms::ListView>("超级列表框_匹配结果");
   if (!list) return true;
+  FillPause pause(list->Handle());
   list->Clear();
   list->SetColumnWidth(1, kMatchColumnWidth);
   // The capture-group columns of the previous run go first.
@@ -251,17 +328,20 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   }
   const int matches = regex.取匹配数量();
   const int groups = regex.SubMatchCount();
+  // Every match has the same groups: their columns are made once, before
+  // the rows, and the list makes room for all rows at once.
+  for (int j = 1; j <= groups; ++j) {
+    list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
+  }
+  SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
+  const ListRows rows(list->Handle());
   for (int i = 1; i <= matches; ++i) {
-    const int row = list->AddRow();
-    list->SetCell(row, 0, std::to_string(list->RowCount()));
-    list->SetCell(row, 1, regex.取匹配文本(i));
-    for (int j = 1; j <= groups; ++j) {
-      if (list->ColumnCount() < j + kFixedMatchColumns) {
-        list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
-      }
-      list->SetCell(row, j + 1, regex.取子匹配文本(i, j));
-      if (!PumpAndCheck()) return false;
-    }
+    const int row = rows.Append(i - 1, std::to_string(i));
+    if (row < 0) break;
+    rows.SetCell(row, 1, regex.取匹配文本(i));
+    for (int j = 1; j <= groups; ++j) rows.SetCell(row, j + 1, regex.取子匹配文本(i, j));
+    // Answering after every cell would cost more than the cells do.
+    if (!PumpNowAndThen()) return false;
   }
   return true;
 }
@@ -272,9 +352,12 @@ void PallomirWindow::RunReplace() {
   SetRunButtonsEnabled(false);
   {
     正则表达式类 regex;
+    regex.SetKeepGoing([this] { return PumpAndCheck(); });
     // The check boxes are for 匹配 only: a replace always searches without
     // letter case, in multi-line mode, for every match.
-    if (!regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false)) {
+    const bool created = regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false);
+    if (closed_) return;
+    if (!created) {
       ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
       if (closed_) return;
     } else {

@@ -6,7 +6,8 @@
 // capture group, the replace result and the code generator.
 //
 // Everything runs on the UI thread. A match run processes pending window
-// messages while it fills the list, so the window stays live; the buttons
+// messages every few milliseconds while it searches and fills the list
+// (with the list's redrawing off), so the window stays live; the buttons
 // that start runs are disabled meanwhile, and a run notices when the window
 // is closed under it and stops there.
 #include "framework/forms/form.h"
@@ -46,6 +47,8 @@ class PallomirWindow : public forms::Form {
   // Processes the pending messages; false when the window was closed
   // meanwhile, and the caller stops.
   bool PumpAndCheck();
+  // The same, when the last pass is some milliseconds ago; else only the check.
+  bool PumpNowAndThen();
   void SetRunButtonsEnabled(bool enabled);
   void SelectTab(int page);
   void LoadTreeImages();
@@ -54,6 +57,7 @@ class PallomirWindow : public forms::Form {
   TreeContentView helpTree_;
   bool closed_ = false;
   bool running_ = false;
+  unsigned long long lastPump_ = 0;
   // Set by the first fetch and never reset.
   bool fromNetwork_ = false;
   // The last fetched body, and the source box's text as it read right after

@@ -1,6 +1,8 @@
 #include "regex_tool/regex_object.h"
 
 #include "framework/com_apartment.h"
+#include "regex_tool/empty_match.h"
+#include "regex_tool/stepped_matches.h"
 
 namespace corvala {
 
@@ -20,7 +22,11 @@ Text ResolveQuoteMarkers(const Text& pattern) {
 正则表达式类::正则表达式类() { ComInitialize(); }
 
 正则表达式类::正则表达式类(const 正则表达式类& other)
-    : regex_(other.regex_), matches_(other.matches_), source_(other.source_) {
+    : regex_(other.regex_),
+      matches_(other.matches_),
+      source_(other.source_),
+      stepped_(other.stepped_),
+      wideSource_(other.wideSource_) {
   // The copy leaves an apartment when it goes, so it enters one of its own.
   ComInitialize();
 }
@@ -40,6 +46,8 @@ bool 正则表达式类::创建(const Text& pattern, const Text& source, std::op
   const bool global = 全局.value_or(true);
   regex_.Release();
   matches_.Release();
+  stepped_.reset();
+  wideSource_.clear();
   regex_ = ComObject::Create("VBScript.RegExp");
   regex_.Put("IgnoreCase", ignoreCase);
   regex_.Put("Multiline", multiline);
@@ -47,32 +55,65 @@ bool 正则表达式类::创建(const Text& pattern, const Text& source, std::op
   // so "." never matches a line break. Kept because callers see that rule.
   regex_.Put("Singleline", true);
   regex_.Put("Global", global);
-  regex_.Put("Pattern", quoteFlag.value_or(false) ? ResolveQuoteMarkers(pattern) : pattern);
+  const Text resolved = quoteFlag.value_or(false) ? ResolveQuoteMarkers(pattern) : pattern;
+  regex_.Put("Pattern", resolved);
   source_ = ComValue(source);
+  const std::wstring widePattern = ToWide(resolved);
+  if (global && !widePattern.empty() && CanMatchEmpty(widePattern)) {
+    if (!regex_) return false;
+    SteppedSearch search;
+    search.pattern = widePattern;
+    search.source = ToWide(source);
+    search.ignoreCase = ignoreCase;
+    search.multiline = multiline;
+    search.keepGoing = keepGoing_;
+    stepped_ = FindMatchesStepwise(search);
+    if (!stepped_) return false;
+    wideSource_ = std::move(search.source);
+    return true;
+  }
   matches_ = regex_.Call("Execute", {source_}).ToObject();
   return static_cast<bool>(matches_);
+}
+
+const MatchSpan* 正则表达式类::SteppedMatch(int matchIndex) const {
+  if (!stepped_ || matchIndex < 1 || static_cast<size_t>(matchIndex) > stepped_->size()) return nullptr;
+  return &(*stepped_)[static_cast<size_t>(matchIndex) - 1];
 }
 
 Text 正则表达式类::PatternText() const { return regex_.Get("Pattern").ToText(); }
 
 Text 正则表达式类::ReplaceMatches(const Text& replacement) const {
+  if (Stepped()) return FromWide(ReplaceSpans(wideSource_, *stepped_, ToWide(replacement)));
   return regex_.Call("Replace", {source_, ComValue(replacement)}).ToText();
 }
 
-int 正则表达式类::取匹配数量() const { return static_cast<int>(matches_.Get("Count").ToInt()); }
+int 正则表达式类::取匹配数量() const {
+  if (Stepped()) return static_cast<int>(stepped_->size());
+  return static_cast<int>(matches_.Get("Count").ToInt()); }
 
 Text 正则表达式类::取匹配文本(int matchIndex) const {
   if (matchIndex < 1) return {};
+  if (Stepped()) {
+    const MatchSpan* match = SteppedMatch(matchIndex);
+    return match ? FromWide(wideSource_.substr(match->start, match->length)) : Text();
+  }
   return matches_.Get("Item", {ComValue(matchIndex - 1)}).ToObject().Get("Value").ToText();
 }
 
 Text 正则表达式类::取子匹配文本(int matchIndex, int subMatchIndex) const {
   if (matchIndex < 1 || subMatchIndex < 1) return {};
+  if (Stepped()) {
+    const MatchSpan* match = SteppedMatch(matchIndex);
+    if (!match || static_cast<size_t>(subMatchIndex) > match->groups.size()) return {};
+    return FromWide(match->groups[static_cast<size_t>(subMatchIndex) - 1]);
+  }
   ComObject match = matches_.Get("Item", {ComValue(matchIndex - 1)}).ToObject();
   return match.Get("SubMatches").ToObject().Get("Item", {ComValue(subMatchIndex - 1)}).ToText();
 }
 
 int 正则表达式类::SubMatchCount() const {
+  if (Stepped()) return stepped_->empty() ? 0 : static_cast<int>(stepped_->front().groups.size());
   ComObject first = matches_.Get("Item", {ComValue(0)}).ToObject();
   return static_cast<int>(first.Get("SubMatches").ToObject().Get("Count").ToInt());
 }

@@ -7,11 +7,19 @@
 //
 // Each instance enters a COM apartment on the thread that builds it (copies
 // included) and leaves it when it goes, so every leave matches an enter.
+//
+// A global run of a pattern that may match empty text is made one match at
+// a time (stepped_matches.h): under Wine the object's own global Execute
+// and Replace never step past an empty match. Its matches and the replace
+// result built from them are those the object gives on Windows.
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "framework/codepage.h"
 #include "framework/com_object.h"
 #include "framework/com_value.h"
+#include "regex_tool/replacement_text.h"
 
 namespace corvala {
 
@@ -42,10 +50,22 @@ class 正则表达式类 {
   // The number of capture groups, read from the first match.
   int SubMatchCount() const;
 
+  // Asked now and then while a long run goes on one match at a time; false
+  // ends the run with the matches found so far. Not copied.
+  void SetKeepGoing(std::function<bool()> keepGoing) { keepGoing_ = std::move(keepGoing); }
+
  private:
+  bool Stepped() const { return stepped_.has_value(); }
+  const MatchSpan* SteppedMatch(int matchIndex) const;
+
   ComObject regex_;
   ComObject matches_;
   ComValue source_;
+  // Set instead of the match collection when the run went one match at a
+  // time; then the source as the object reads it is kept as well.
+  std::optional<std::vector<MatchSpan>> stepped_;
+  std::wstring wideSource_;
+  std::function<bool()> keepGoing_;
 };
 
 // "#引号" replaced by a double quote, letter case significant.

@@ -10,4 +10,13 @@ namespace corvala {
 // would still read the old error.
 void ClearControlError(const ScriptHost& host);
 
+struct ControlError {
+  Text description;  // the engine's message; empty when it gave none
+  long line = 0;     // 1-based line in the code the call ran, 0 for none
+  long column = 0;
+};
+
+// The control's "Error" as it stands.
+ControlError ReadControlError(const ScriptHost& host);
+
 }  // namespace corvala

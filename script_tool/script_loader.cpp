@@ -57,6 +57,11 @@ void Pump(const std::function<void()>& pumpMessages) {
   if (pumpMessages) pumpMessages();
 }
 
+// Reading this many functions takes the engine a few milliseconds: the
+// window lets its messages through after each such run of a long walk, so
+// that it keeps answering while tens of thousands of functions are read.
+constexpr long kFunctionsPerPump = 1000;
+
 enum class FixStep { kNone, kReload };
 
 }  // namespace
@@ -151,7 +156,9 @@ LoadOutcome LoadScriptText(ScriptHost& host, const Text& code, AppliedFixes& fix
     Pump(pumpMessages);
     ComObject procedures = control.Get("Procedures").ToObject();
     long count = procedures.Get("Count").ToInt();
+    outcome.procedures.reserve(static_cast<size_t>(count > 0 ? count : 0));
     for (long i = 1; i <= count; ++i) {
+      if (i % kFunctionsPerPump == 0) Pump(pumpMessages);
       ComObject item = procedures.Get("Item", {ComValue(static_cast<int>(i))}).ToObject();
       ScriptProcedure procedure;
       procedure.name = item.Get("name").ToText();

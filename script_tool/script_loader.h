@@ -43,7 +43,8 @@ inline constexpr int kLoadSuccessTailLines = 2;
 
 // Resets the host and loads the code, reloading once per automatic fix that
 // applies and was not yet applied in `fixes`. `pumpMessages` runs where the
-// window lets its pending messages through during a load.
+// window lets its pending messages through during a load, and after every
+// thousand functions read from a large script.
 LoadOutcome LoadScriptText(ScriptHost& host, const Text& code, AppliedFixes& fixes,
                            const std::function<void()>& pumpMessages = {});
 

@@ -6,6 +6,7 @@
 
 #include "script_tool/script_host.h"
 #include "script_tool/script_loader.h"
+#include "script_tool/transform_workers.h"
 
 namespace corvala {
 
@@ -14,6 +15,8 @@ struct TessivarGlobals {
   std::unique_ptr<ScriptHost> host;
   // Rebuilt by every clean load, in the control's "Procedures" order.
   std::vector<ScriptProcedure> procedures;
+  // The transforms' threads, each with a host of its own.
+  TransformWorkers workers;
 };
 
 void InitScriptToolGlobals(TessivarGlobals& globals);

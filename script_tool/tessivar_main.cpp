@@ -15,13 +15,17 @@ int ScriptToolEntry() {
   corvala::InitScriptToolGlobals(globals);
   int exitCode = 1;
   {
-    // The window goes before the globals: its worker is joined first.
     corvala::TessivarWindow window(globals);
     if (window.Show(SW_SHOW)) exitCode = corvala::forms::RunMessageLoop();
   }
   // The heartbeat ends the process directly once the launcher is gone; a
   // closed window ends it here.
   corvala::FreeScriptToolGlobals(globals);
+  // A transform worker may still be inside the script engine, maybe for
+  // good. The ordinary end would tear the runtime down under it and then
+  // detach the engine's DLLs from a thread stopped mid-call; ending the
+  // process at once leaves nothing to chance.
+  if (globals.workers.Running() > 0) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
   return exitCode;
 }
 

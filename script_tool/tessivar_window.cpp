@@ -26,10 +26,67 @@ namespace {
 
 // A worker's result, posted to the window; the window takes ownership.
 constexpr UINT kTransformFinishedMessage = WM_APP + 1;
+// The transform limit's timer tick, turned into a message of the window.
+constexpr UINT kTransformLimitMessage = WM_APP + 3;
+// Its timer, apart from the ids of the table's timer controls.
+constexpr UINT_PTR kTransformLimitTimer = 0x7E57;
 
 struct TransformFinished {
-  TransformKind kind;
+  unsigned serial;
   TransformResult result;
+};
+
+// The log lines of each transform.
+struct TransformTexts {
+  const char* success;
+  const char* failure;  // followed by the reason
+};
+
+TransformTexts TextsOf(TransformKind kind) {
+  switch (kind) {
+    case TransformKind::kMinify: return {"-->压缩格式化代码成功！", "-->压缩代码失败："};
+    case TransformKind::kBeautify: return {"-->代码格式化成功！", "-->代码格式化失败："};
+    case TransformKind::kPack: return {"代码加密成功", "代码加密失败："};
+    case TransformKind::kUnpack: break;
+  }
+  return {"代码解密成功 注：变量名称无法还原", "代码解密失败："};
+}
+
+TransformResult RunTransform(TransformKind kind, const Text& text) {
+  ScriptHost host;  // the worker's own, on its own thread
+  switch (kind) {
+    case TransformKind::kMinify: return RunFormatterScript(host, text, true);
+    case TransformKind::kBeautify: return RunFormatterScript(host, text, false);
+    case TransformKind::kPack: return PackCode(host, text);
+    case TransformKind::kUnpack: break;
+  }
+  return UnpackCode(host, text);
+}
+
+void CALLBACK OnTransformLimitTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(window, timer);
+  PostMessageW(window, kTransformLimitMessage, 0, 0);
+}
+
+// How long a fill runs between two looks at the window's messages: well
+// under the 200 ms in which a window is expected to answer.
+constexpr DWORD kFillSliceMs = 50;
+
+// Redrawing of a control off for the life of the object; on again after,
+// with one repaint of the whole control.
+class RedrawOff {
+ public:
+  explicit RedrawOff(HWND control) : control_(control) { SendMessageW(control_, WM_SETREDRAW, FALSE, 0); }
+  ~RedrawOff() {
+    if (!IsWindow(control_)) return;
+    SendMessageW(control_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  HWND control_;
 };
 
 // The buttons a load, a run or a transform keeps disabled until it is over.
@@ -92,12 +149,17 @@ TessivarWindow::TessivarWindow(TessivarGlobals& globals)
   Bind("列表框_函数列表", Event::SelectionChanged, &TessivarWindow::SelectFunctionDefinition);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
   BindMessage(kTransformFinishedMessage, [this](WPARAM, LPARAM result) { return OnTransformFinished(result); });
+  BindMessage(kTransformLimitMessage, [this](WPARAM, LPARAM) { return OnTransformLimitReached(); });
+  BindMessage(kSetTransformLimitMessage, [this](WPARAM limit, LPARAM) {
+    const unsigned previous = transformLimitMs_;
+    transformLimitMs_ = limit ? static_cast<unsigned>(limit) : kDefaultTransformLimitMs;
+    return static_cast<LRESULT>(previous);
+  });
 }
 
-TessivarWindow::~TessivarWindow() {
-  // A worker finds the window gone: its post fails and it frees its result.
-  if (worker_.joinable()) worker_.join();
-}
+// Workers are not waited for: one that ends later finds the window gone,
+// its post fails and it frees its result.
+TessivarWindow::~TessivarWindow() = default;
 
 forms::ScintillaEditor* TessivarWindow::Editor() const { return FindAs<forms::ScintillaEditor>("代码编辑框"); }
 
@@ -127,12 +189,33 @@ void TessivarWindow::OnScriptWindowCreated() {
 
 void TessivarWindow::OnWindowClosed() { PostQuitMessage(0); }
 
-void TessivarWindow::AppendLog(const Text& line) {
+void TessivarWindow::AppendLog(const Text& line) { AppendLogLines({line}, 0, 1); }
+
+void TessivarWindow::AppendLogLines(const std::vector<Text>& lines, size_t begin, size_t end) {
   HWND log = ControlHandle("编辑框_计算");
-  const int end = GetWindowTextLengthW(log);
-  SendMessageW(log, EM_SETSEL, static_cast<WPARAM>(end), end);
-  const std::wstring wide = ToWide("\r\n" + line);
-  SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (!log || begin >= end) return;
+  // A few thousand lines per replacement: the box re-wraps from the end of
+  // its text, and a slice boundary lets the window answer in between.
+  constexpr size_t kLinesPerPiece = 2000;
+  RedrawOff quiet(log);
+  DWORD slice = GetTickCount();
+  for (size_t at = begin; at < end;) {
+    Text piece;
+    for (const size_t last = std::min(end, at + kLinesPerPiece); at < last; ++at) piece += "\r\n" + lines[at];
+    const int length = GetWindowTextLengthW(log);
+    SendMessageW(log, EM_SETSEL, static_cast<WPARAM>(length), length);
+    const std::wstring wide = ToWide(piece);
+    SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (at < end && !KeepAnswering(slice)) return;
+  }
+  SendMessageW(log, EM_SCROLLCARET, 0, 0);
+}
+
+bool TessivarWindow::KeepAnswering(DWORD& slice) {
+  if (GetTickCount() - slice < kFillSliceMs) return true;
+  forms::PumpPendingMessages();
+  slice = GetTickCount();
+  return IsWindow(Handle()) != FALSE;
 }
 
 void TessivarWindow::BeginBusy() {
@@ -182,14 +265,15 @@ void TessivarWindow::LoadScript(AppliedFixes& fixes) {
     if (auto* list = FindAs<forms::ListView>("列表框_函数列表")) list->Clear();
   }
   if (!outcome.loaded) {
-    for (const Text& line : outcome.log) AppendLog(line);
+    AppendLogLines(outcome.log, 0, outcome.log.size());
     ShowLoadError(outcome);
     return;
   }
   const size_t head = outcome.log.size() - static_cast<size_t>(kLoadSuccessTailLines);
-  for (size_t i = 0; i < head; ++i) AppendLog(outcome.log[i]);
+  AppendLogLines(outcome.log, 0, head);
+  if (!IsWindow(Handle())) return;  // closed while the log filled
   FillFunctionList(outcome);
-  for (size_t i = head; i < outcome.log.size(); ++i) AppendLog(outcome.log[i]);
+  AppendLogLines(outcome.log, head, outcome.log.size());
 }
 
 void TessivarWindow::ShowLoadError(const LoadOutcome& outcome) {
@@ -207,13 +291,48 @@ void TessivarWindow::FillFunctionList(const LoadOutcome& outcome) {
   globals_.procedures = outcome.procedures;
   auto* list = FindAs<forms::ListView>("列表框_函数列表");
   if (!list) return;
-  list->Clear();
-  for (const ScriptProcedure& procedure : globals_.procedures) {
-    const int row = list->AddRow();
-    list->SetCell(row, 0, FunctionTemplate(procedure));
+  HWND handle = list->Handle();
+  const int count = static_cast<int>(globals_.procedures.size());
+  {
+    // One batch with redrawing off: Wine's list view repaints its scroll bar
+    // on every insert otherwise.
+    RedrawOff quiet(handle);
+    // The list ends up holding exactly the new entries, but the rows it
+    // already has take the new texts: Wine's list view deletes an entry in
+    // a fraction of a millisecond, forty thousand at once in a second or
+    // more, during which the window cannot answer. Only a list that shrinks
+    // by many entries is emptied first.
+    constexpr int kRowsDeletedOneByOne = 200;
+    int rows = ListView_GetItemCount(handle);
+    if (rows - count > kRowsDeletedOneByOne) {
+      list->Clear();
+      rows = 0;
+    }
+    for (; rows > count; --rows) ListView_DeleteItem(handle, rows - 1);
+    // No entry may stay current: making the first one current below must
+    // raise the event afresh. Clearing the state of every entry would cost
+    // Wine a notification per entry; the list has at most one current.
+    for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
+      const int current = ListView_GetNextItem(handle, -1, flag);
+      if (current >= 0) ListView_SetItemState(handle, current, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    SendMessageW(handle, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+    DWORD slice = GetTickCount();
+    for (int row = 0; row < count; ++row) {
+      std::wstring text = ToWide(FunctionTemplate(globals_.procedures[static_cast<size_t>(row)]));
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = row;
+      item.pszText = text.data();
+      SendMessageW(handle, row < rows ? LVM_SETITEMTEXTW : LVM_INSERTITEMW, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+      if (!KeepAnswering(slice)) return;
+    }
   }
+  if (count == 0) return;
   // Making the first entry current runs SelectFunctionDefinition for it.
-  list->SetCurrentRow(0);
+  ListView_SetItemState(handle, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(handle, 0, FALSE);
 }
 
 void TessivarWindow::SelectFunctionDefinition() {
@@ -323,48 +442,57 @@ void TessivarWindow::StartTransform(TransformKind kind, const char* emptyMessage
   if (kind == TransformKind::kMinify) AppendLog("-->正在压缩JS代码...");
   if (kind == TransformKind::kBeautify) AppendLog("-->正在格式化JS代码...");
   BeginBusy();
-  // The previous worker posted its result before the buttons came back.
-  if (worker_.joinable()) worker_.join();
+  const unsigned serial = ++transformSerial_;
   HWND window = Handle();
-  worker_ = std::thread([window, kind, text] {
+  const bool started = globals_.workers.Start([window, kind, text, serial] {
     auto finished = std::make_unique<TransformFinished>();
-    finished->kind = kind;
-    {
-      ScriptHost host;  // the worker's own, on its own thread
-      switch (kind) {
-        case TransformKind::kMinify: finished->result = RunFormatterScript(host, text, true); break;
-        case TransformKind::kBeautify: finished->result = RunFormatterScript(host, text, false); break;
-        case TransformKind::kPack: finished->result = PackCode(host, text); break;
-        case TransformKind::kUnpack: finished->result = UnpackCode(host, text); break;
-      }
-    }
+    finished->serial = serial;
+    finished->result = RunTransform(kind, text);
     if (PostMessageW(window, kTransformFinishedMessage, 0, reinterpret_cast<LPARAM>(finished.get()))) {
       finished.release();  // the window owns it now
     }
   });
+  if (!started) {
+    EndBusy();
+    AppendLog(TextsOf(kind).failure + Text("无法启动工作线程"));
+    return;
+  }
+  pendingTransform_ = serial;
+  pendingKind_ = kind;
+  pendingSince_ = GetTickCount();
+  SetTimer(window, kTransformLimitTimer, transformLimitMs_, OnTransformLimitTimer);
 }
 
 LRESULT TessivarWindow::OnTransformFinished(LPARAM result) {
   std::unique_ptr<TransformFinished> finished(reinterpret_cast<TransformFinished*>(result));
+  // The result of a transform that was given up is dropped.
+  if (finished->serial != pendingTransform_) return 0;
   const TransformResult& outcome = finished->result;
+  const TransformTexts texts = TextsOf(pendingKind_);
+  EndTransform();
   // A failed transform keeps the editor's text and says why.
   if (outcome.ok) SetEditorText(outcome.text);
-  switch (finished->kind) {
-    case TransformKind::kMinify:
-      AppendLog(outcome.ok ? Text("-->压缩格式化代码成功！") : "-->压缩代码失败：" + outcome.reason);
-      break;
-    case TransformKind::kBeautify:
-      AppendLog(outcome.ok ? Text("-->代码格式化成功！") : "-->代码格式化失败：" + outcome.reason);
-      break;
-    case TransformKind::kPack:
-      AppendLog(outcome.ok ? Text("代码加密成功") : "代码加密失败：" + outcome.reason);
-      break;
-    case TransformKind::kUnpack:
-      AppendLog(outcome.ok ? Text("代码解密成功 注：变量名称无法还原") : "代码解密失败：" + outcome.reason);
-      break;
-  }
-  EndBusy();
+  AppendLog(outcome.ok ? Text(texts.success) : texts.failure + outcome.reason);
   return 0;
+}
+
+LRESULT TessivarWindow::OnTransformLimitReached() {
+  // A tick posted for a transform that has ended since may arrive while the
+  // next one runs: that one is given up only once its own time is out.
+  if (pendingTransform_ == 0 || GetTickCount() - pendingSince_ + 50 < transformLimitMs_) return 0;
+  const TransformTexts texts = TextsOf(pendingKind_);
+  // The worker is left to end by itself, if it ever does; the program's end
+  // does not wait for it either.
+  const unsigned seconds = (transformLimitMs_ + 999) / 1000;
+  EndTransform();
+  AppendLog(texts.failure + Text("脚本运行超过") + std::to_string(seconds) + "秒仍未结束，已放弃");
+  return 0;
+}
+
+void TessivarWindow::EndTransform() {
+  KillTimer(Handle(), kTransformLimitTimer);
+  pendingTransform_ = 0;
+  EndBusy();
 }
 
 // ---- The result page ----

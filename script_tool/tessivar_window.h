@@ -7,9 +7,10 @@
 // on a worker thread with its own host and posts its result back. While any
 // of them is in progress the load, run and transform buttons are disabled,
 // so a second press can neither reset the host mid-load nor let an older
-// transform's late result overwrite newer text.
+// transform's late result overwrite newer text. A transform still running
+// after the transform limit is given up: the log says so, the buttons come
+// back and its result is dropped if it ever comes.
 #include <optional>
-#include <thread>
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
@@ -24,6 +25,13 @@ namespace corvala {
 extern const char kTessivarSampleCode[];
 
 enum class TransformKind { kMinify, kBeautify, kPack, kUnpack };
+
+// How long a transform may run before it is given up.
+inline constexpr unsigned kDefaultTransformLimitMs = 30000;
+// A private message that sets that limit for the rest of the run: wParam is
+// the limit in milliseconds (0 restores the default); answers the previous
+// limit. Tests send it, as they cannot wait the full limit.
+inline constexpr UINT kSetTransformLimitMessage = WM_APP + 2;
 
 class TessivarWindow : public forms::Form {
  public:
@@ -57,8 +65,16 @@ class TessivarWindow : public forms::Form {
   // The transforms: the editor text is taken here, the worker gets a copy.
   void StartTransform(TransformKind kind, const char* emptyMessage);
   LRESULT OnTransformFinished(LPARAM result);
+  LRESULT OnTransformLimitReached();
+  void EndTransform();
 
   void AppendLog(const Text& line);
+  // Lines [begin, end) of `lines`, appended in bulk with the box's redrawing
+  // off: a line at a time costs the box a repaint each under Wine.
+  void AppendLogLines(const std::vector<Text>& lines, size_t begin, size_t end);
+  // Lets the window answer during a long fill: handles the waiting messages
+  // once `slice` has run for a while. False when the window is gone.
+  bool KeepAnswering(DWORD& slice);
   void SelectLine(long lineIndex);
   // Nested begin/end pairs: the buttons come back when the outermost ends.
   void BeginBusy();
@@ -70,8 +86,14 @@ class TessivarWindow : public forms::Form {
   void SetEditorText(const Text& text);
 
   TessivarGlobals& globals_;
-  std::thread worker_;
   int busy_ = 0;
+  // Every transform gets a serial; the one whose result is awaited is
+  // pendingTransform_ (0: none). A late result of another is dropped.
+  unsigned transformSerial_ = 0;
+  unsigned pendingTransform_ = 0;
+  TransformKind pendingKind_ = TransformKind::kMinify;
+  DWORD pendingSince_ = 0;
+  unsigned transformLimitMs_ = kDefaultTransformLimitMs;
 };
 
 }  // namespace corvala

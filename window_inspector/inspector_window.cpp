@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kHoverPeriodMs = 200;
 constexpr int kGridRows = 16;
+// Pixels kept free beside the search label's text.
+constexpr int kLabelSlack = 2;
 
 // Column 0 of the grid, by row.
 const char* const kPropertyNames[kGridRows] = {
@@ -87,11 +89,18 @@ class SystemWindows : public WindowSource {
   WindowId NextSibling(WindowId w) override { return Id(GetWindow(Hwnd(w), GW_HWNDNEXT)); }
   bool IsVisible(WindowId w) override { return IsWindowVisible(Hwnd(w)) != FALSE; }
   int IconIndex(const Text& className, WindowId w) override {
-    const int known = KnownWindowIconIndex(className, WindowStyle(Hwnd(w)));
+    // Only a button's picture depends on its style: other windows are
+    // spared the question.
+    const uint32_t style = className == "Button" ? WindowStyle(Hwnd(w)) : 0;
+    const int known = KnownWindowIconIndex(className, style);
     return known != kUnknownClassIcon ? known : images_.PictureForWindow(Hwnd(w));
   }
   bool BetweenChildren() override {
     PumpIfInput();
+    // Messages other programs send are answered between windows too, so a
+    // walk over hundreds of windows never leaves them waiting long.
+    MSG unused;
+    PeekMessageW(&unused, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     return stop_;
   }
 
@@ -175,8 +184,37 @@ void InspectorWindow::OnInspectorCreated() {
                                                 MAKEINTRESOURCEW(IDC_PICK_DRAG), IMAGE_CURSOR, 32,
                                                 32, LR_DEFAULTCOLOR));
   if (auto* pick = FindAs<PickHandle>("图片框1")) pick->SetPicture(startPicture_, 16);
+  FitSearchLabel();
   InitInspectorWindow();
   if (auto* pick = FindAs<PickHandle>("图片框1")) pick->SetPointer(dragCursor_);
+}
+
+void InspectorWindow::FitSearchLabel() {
+  // The label's 56 pixels hold its five characters only in a narrow font;
+  // where the font is wider it grows to the left, into the gap after the
+  // toolbar, so it never wraps and loses its last characters.
+  HWND label = ControlHandle("标签1");
+  HWND toolbar = ControlHandle("工具条1");
+  if (!label || !toolbar) return;
+  const std::wstring text = ToWide(GetText("标签1"));
+  HDC dc = GetDC(label);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT place{};
+  GetWindowRect(label, &place);
+  MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&place), 2);
+  RECT bar{};
+  GetWindowRect(toolbar, &bar);
+  MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&bar), 2);
+  const int need = extent.cx + kLabelSlack;
+  if (need <= place.right - place.left) return;
+  const int left = std::max(static_cast<int>(bar.right) + kLabelSlack, static_cast<int>(place.right) - need);
+  SetWindowPos(label, nullptr, left, place.top, place.right - left, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InspectorWindow::InitInspectorWindow() {
@@ -283,8 +321,9 @@ void InspectorWindow::RunWindowCommand(int command) {
       for (HWND child : ListChildWindows(h)) ShowWindowAsync(child, SW_SHOWNORMAL);
       break;
     case 13:
-      // A second choice raises the open window.
-      if (!sendWindow_ || !sendWindow_->IsAlive()) {
+      // A second choice raises the open window. A closed one whose send
+      // still waits for its target is kept until that send has returned.
+      if (!sendWindow_ || (!sendWindow_->IsAlive() && !sendWindow_->IsSending())) {
         sendWindow_ = std::make_unique<SendMessageWindow>([this] { return CurrentHandle(); });
       }
       sendWindow_->Show(SW_SHOW, Handle());
@@ -307,7 +346,12 @@ void InspectorWindow::RefreshWindowTree() {
   bool finished = false;
   do {
     refreshPending_ = false;
+    // A shown tree repaints at every item it loses or gains: hundreds of
+    // windows would hold the walk for a second or more.
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree);
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
     images_.Reset(tree);
     SystemWindows source(images_, closeAfterWalk_);
     Bytes output;
@@ -319,10 +363,13 @@ void InspectorWindow::RefreshWindowTree() {
       captions_.push_back(item.record.caption);
       levels_.push_back(item.record.level);
     }
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SetTreeContent(tree, output);
     if (HTREEITEM root = NextItem(tree, nullptr, TVGN_ROOT)) {
       TreeView_Expand(tree, root, TVE_EXPAND);
     }
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
   } while (refreshPending_);
   walking_ = false;
   if (closeAfterWalk_) {

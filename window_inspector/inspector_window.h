@@ -37,6 +37,7 @@ class InspectorWindow : public forms::Form {
   void OnInspectorClosed();
   LRESULT OnCloseRequest();
   void InitInspectorWindow();
+  void FitSearchLabel();
   void OnToolbarClicked(const forms::EventArgs& args);
   void RunToolbarCommand(int index);
   void RunMenuItem(int command);

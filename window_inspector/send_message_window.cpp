@@ -15,6 +15,9 @@ const char kSendTimedOutText[] = "发送超时：目标窗口无响应";
 namespace {
 
 constexpr UINT kSendTimeoutMs = 3000;
+// The most of a reply text the result box shows: it is a small box, and a
+// word-wrapping edit takes long for a long text.
+constexpr size_t kShownReplyLimit = 4096;
 constexpr forms::Colour kPlaceholderGrey = 0x808080;
 const char kPlaceholder[] = "返回数据";
 
@@ -68,7 +71,7 @@ std::vector<ControlRow> SendRows() {
   rows.push_back(Edit("编辑框_参数二", 120, 176, 135, 20));
   rows.push_back(forms::MakeRow(DropListKind, "组合框_参数二", 256, 176, 63, 20));
   ControlRow result = Edit("编辑框_返回数据", 8, 200, 312, 64);
-  result.style = ES_MULTILINE;
+  result.style = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
   rows.push_back(result);
   rows.push_back(forms::MakeRow(forms::ButtonKind, "按钮_发送", 40, 272, 104, 40, "发送"));
   rows.push_back(forms::MakeRow(forms::ButtonKind, "按钮_查询更多消息", 184, 272, 104, 40, "查询更多消息值"));
@@ -137,35 +140,54 @@ void SendMessageWindow::SendUserMessage() {
   if (mode != 0 && mode != 1) return;
   HWND target = reinterpret_cast<HWND>(static_cast<intptr_t>(NumberOf(GetText("编辑框_窗口句柄"))));
   const UINT message = static_cast<UINT>(NumberOf(GetText("编辑框_消息值")));
-  const WPARAM wParam = static_cast<WPARAM>(NumberOf(GetText("编辑框_参数一")));
+  WPARAM wParam = static_cast<WPARAM>(NumberOf(GetText("编辑框_参数一")));
   const bool asText = Selection("组合框_参数二") != 0;
-  // The previous post's text is no longer needed once another send begins.
-  postedText_.clear();
-  std::string text = GetText("编辑框_参数二");
+  const Text typed = GetText("编辑框_参数二");
+  // The previous text argument is no longer needed once another send
+  // begins (a send still waiting holds its own).
+  lastText_.reset();
+  LPARAM lParam = static_cast<LPARAM>(NumberOf(typed));
+  std::shared_ptr<MessageTextBuffer> text;
+  if (asText) {
+    text = std::make_shared<MessageTextBuffer>(typed, wParam);
+    wParam = static_cast<WPARAM>(text->wParam());
+    lParam = reinterpret_cast<LPARAM>(text->data());
+    lastText_ = text;
+  }
   if (mode == 1) {
-    postedText_ = text;
-    const LPARAM lParam = asText ? reinterpret_cast<LPARAM>(postedText_.c_str())
-                                 : static_cast<LPARAM>(NumberOf(text));
     PostMessageA(target, message, wParam, lParam);
     return;
   }
-  const LPARAM lParam =
-      asText ? reinterpret_cast<LPARAM>(text.c_str()) : static_cast<LPARAM>(NumberOf(text));
   DWORD_PTR result = 0;
   SetLastError(0);
   // Messages sent to this window meanwhile are handled: the fields may
   // change, so the result goes in by name afterwards.
-  if (SendMessageTimeoutA(target, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                          &result)) {
-    SetText("编辑框_返回数据", std::to_string(static_cast<long long>(static_cast<LRESULT>(result))));
+  sending_ = true;
+  const bool answered = SendMessageTimeoutA(target, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                                            kSendTimeoutMs, &result) != 0;
+  const DWORD error = GetLastError();
+  sending_ = false;
+  if (answered) {
+    Text shown = std::to_string(static_cast<long long>(static_cast<LRESULT>(result)));
+    // A receiver that wrote a text into the argument (WM_GETTEXT and the
+    // like) has it shown below the result.
+    if (text) {
+      const Text reply = text->Contents();
+      if (reply != typed) shown += "\r\n" + ShortenGbk(reply, kShownReplyLimit);
+    }
+    ShowResult(shown);
     return;
   }
-  const DWORD error = GetLastError();
   if (error == ERROR_TIMEOUT || (IsWindow(target) && IsHungAppWindow(target))) {
-    SetText("编辑框_返回数据", kSendTimedOutText);
+    ShowResult(kSendTimedOutText);
   } else {
-    SetText("编辑框_返回数据", "0");
+    ShowResult("0");
   }
+}
+
+void SendMessageWindow::ShowResult(const Text& text) {
+  SetText("编辑框_返回数据", text);
+  ShowResultPlaceholder();
 }
 
 void SendMessageWindow::FollowCurrentHandle() {

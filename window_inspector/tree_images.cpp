@@ -14,15 +14,6 @@ constexpr int kPictureSize = 16;
 // A window that does not answer within this time gets no icon of its own.
 constexpr UINT kIconAskTimeoutMs = 200;
 
-HICON AskWindowIcon(HWND window, WPARAM kind) {
-  DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           kIconAskTimeoutMs, &answer)) {
-    return nullptr;
-  }
-  return reinterpret_cast<HICON>(answer);
-}
-
 }  // namespace
 
 TreeImages::~TreeImages() {
@@ -40,6 +31,10 @@ bool TreeImages::Reset(HWND tree) {
     ImageList_AddIcon(fresh, icon);
     if (icon) DestroyIcon(icon);
   }
+  iconPictures_.clear();
+  programPictures_.clear();
+  processPaths_.clear();
+  silentThreads_.clear();
   TreeView_SetImageList(tree, fresh, TVSIL_NORMAL);
   // The tree has let go of the old list once the new one is set.
   if (list_) ImageList_Destroy(list_);
@@ -69,23 +64,61 @@ int TreeImages::AppendIcon(HICON icon) {
   return index >= 0 ? index : kPlainWindowIcon;
 }
 
+HICON TreeImages::AskWindowIcon(HWND window, DWORD thread, WPARAM kind) {
+  if (silentThreads_.count(thread)) return nullptr;
+  DWORD_PTR answer = 0;
+  SetLastError(0);
+  // Not SMTO_BLOCK: messages sent to the inspector meanwhile are answered,
+  // and the walk is ready to be re-entered (it already handles input
+  // between windows).
+  if (!SendMessageTimeoutW(window, WM_GETICON, kind, 0, SMTO_ABORTIFHUNG, kIconAskTimeoutMs,
+                           &answer)) {
+    // Only a time-out or a hung thread silences it: Wine fails the
+    // question at once, without a time-out, for every window of another
+    // program, and a failure is no sign of a thread that does not answer.
+    if (GetLastError() == ERROR_TIMEOUT || IsHungAppWindow(window)) silentThreads_.insert(thread);
+    return nullptr;
+  }
+  return reinterpret_cast<HICON>(answer);
+}
+
+int TreeImages::PictureOfIcon(HICON icon) {
+  auto known = iconPictures_.find(icon);
+  if (known != iconPictures_.end()) return known->second;
+  const int index = AppendIcon(icon);
+  iconPictures_.emplace(icon, index);
+  return index;
+}
+
+int TreeImages::PictureOfProgram(HWND window, DWORD pid) {
+  auto path = processPaths_.find(pid);
+  if (path == processPaths_.end()) path = processPaths_.emplace(pid, ProcessImagePath(window)).first;
+  if (path->second.empty()) return kPlainWindowIcon;
+  auto known = programPictures_.find(path->second);
+  if (known != programPictures_.end()) return known->second;
+  SHFILEINFOA info{};
+  SHGetFileInfoA(path->second.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                 SHGFI_ICON | SHGFI_SMALLICON);
+  const int index = AppendIcon(info.hIcon);
+  if (info.hIcon) DestroyIcon(info.hIcon);
+  programPictures_.emplace(path->second, index);
+  return index;
+}
+
 int TreeImages::PictureForWindow(HWND window) {
   if (!list_) return kPlainWindowIcon;
   // The window's own icon, asked with a time-out: a hung window must not
   // hold the walk, and only WM_GETICON's answer is taken as an icon.
-  HICON icon = AskWindowIcon(window, ICON_SMALL);
-  if (!icon) icon = AskWindowIcon(window, ICON_SMALL2);
-  if (!icon) icon = AskWindowIcon(window, ICON_BIG);
+  // ICON_SMALL2 answers the small icon or, without one, the one the system
+  // made from the big icon: one question per window, which counts when a
+  // walk meets hundreds of them.
+  DWORD pid = 0;
+  const DWORD thread = GetWindowThreadProcessId(window, &pid);
+  HICON icon = AskWindowIcon(window, thread, ICON_SMALL2);
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
-  if (icon) return AppendIcon(icon);
+  if (icon) return PictureOfIcon(icon);
   if (GetAncestor(window, GA_ROOT) != window) return kPlainWindowIcon;
-  const Text path = ProcessImagePath(window);
-  if (path.empty()) return kPlainWindowIcon;
-  SHFILEINFOA info{};
-  SHGetFileInfoA(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON);
-  const int index = AppendIcon(info.hIcon);
-  if (info.hIcon) DestroyIcon(info.hIcon);
-  return index;
+  return PictureOfProgram(window, pid);
 }
 
 }  // namespace corvala

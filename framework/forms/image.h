@@ -19,6 +19,14 @@ struct Image {
 // Larger pictures than this are refused rather than allocated: no window of
 // the suite shows anything near it, and a forged header must not exhaust memory.
 constexpr int kMaxPictureSide = 16384;
+// Nor more pixels than this (8192 x 8192): 256 MB of 32-bit pixels, about the
+// most a 32-bit tool finds in one piece. A small file may declare a picture
+// of the full side limit both ways, a gigabyte that takes a minute to clear.
+constexpr size_t kMaxPicturePixels = size_t{8192} * 8192;
+// True when a picture of that size may be decoded: each side from 1 to the
+// side limit, and no more pixels than the pixel limit. Checked from the
+// header, before any pixel memory is asked for.
+bool PictureSizeFits(long long width, long long height);
 
 // Room for `count` pixels, each `fill`; false when the memory cannot be had.
 // A forged header within the side limit still asks for up to 1 GiB, which a

@@ -71,12 +71,17 @@ bool DecodeJpeg(const unsigned char* data, size_t size, Image& out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  // Refused from the header, before libjpeg sets aside its own buffers.
+  if (!PictureSizeFits(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
   const int width = static_cast<int>(info.output_width);
   const int height = static_cast<int>(info.output_height);
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+  if (!PictureSizeFits(width, height)) {
     jpeg_destroy_decompress(&info);
     return false;
   }

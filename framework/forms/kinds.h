@@ -4,6 +4,7 @@
 #include "framework/forms/combo_box.h"
 #include "framework/forms/file_dialog.h"
 #include "framework/forms/hyperlink.h"
+#include "framework/forms/large_text_box.h"
 #include "framework/forms/list_view.h"
 #include "framework/forms/menu_control.h"
 #include "framework/forms/picture_box.h"

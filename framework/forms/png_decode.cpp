@@ -47,8 +47,7 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  constexpr auto kMaxSide = static_cast<png_uint_32>(kMaxPictureSide);
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+  if (!PictureSizeFits(image.width, image.height)) {
     png_image_free(&image);
     return false;
   }

@@ -22,22 +22,35 @@ const wchar_t* RichEditClass() {
 }
 
 struct StreamSource {
-  const char* data;
-  size_t size;
+  const wchar_t* data;
+  size_t bytes;
   size_t done;
 };
 
 DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
   auto* source = reinterpret_cast<StreamSource*>(cookie);
-  size_t count = source->size - source->done;
-  if (count > static_cast<size_t>(wanted)) count = static_cast<size_t>(wanted);
-  std::memcpy(buffer, source->data + source->done, count);
+  size_t count = std::min(source->bytes - source->done, static_cast<size_t>(wanted));
+  count -= count % sizeof(wchar_t);
+  // Wine's box reads a CR that ends one piece and the LF that starts the
+  // next as two line breaks: a piece never ends between them.
+  const size_t last = (source->done + count) / sizeof(wchar_t);
+  if (count > sizeof(wchar_t) && source->done + count < source->bytes && source->data[last - 1] == L'\r') {
+    count -= sizeof(wchar_t);
+  }
+  std::memcpy(buffer, reinterpret_cast<const char*>(source->data) + source->done, count);
   source->done += count;
   *given = static_cast<LONG>(count);
   return 0;
 }
 
 }  // namespace
+
+void StreamPlainText(HWND box, const wchar_t* text, size_t length, bool atSelection) {
+  StreamSource source{text, length * sizeof(wchar_t), 0};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
+  const WPARAM format = SF_TEXT | SF_UNICODE | (atSelection ? SFF_SELECTION : 0);
+  SendMessageW(box, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
+}
 
 const ControlKind RichEditKind{
     "rich edit", []() -> std::unique_ptr<Control> { return std::make_unique<RichEdit>(); }};
@@ -61,10 +74,8 @@ bool RichEdit::Build(const ControlSite& site) {
 LRESULT RichEdit::SetPlainText(const wchar_t* text) {
   // WM_SETTEXT reads a text that starts with "{\rtf" as RTF; a reply or a
   // typed text must show as it is, so it is streamed in as plain text.
-  std::wstring wide = text ? text : L"";
-  StreamSource source{reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t), 0};
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
-  SendMessageW(Handle(), EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+  const wchar_t* shown = text ? text : L"";
+  StreamPlainText(Handle(), shown, std::wcslen(shown), false);
   return TRUE;
 }
 

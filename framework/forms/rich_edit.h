@@ -13,6 +13,11 @@ namespace corvala::forms {
 
 extern const ControlKind RichEditKind;
 
+// Puts `length` UTF-16 characters into a rich edit box as plain text (a text
+// starting "{\rtf" is never read as RTF this way), replacing its whole text
+// or, with `atSelection`, its selection.
+void StreamPlainText(HWND box, const wchar_t* text, size_t length, bool atSelection);
+
 struct CharRange {
   long start = 0;
   long length = 0;

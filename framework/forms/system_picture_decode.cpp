@@ -56,8 +56,6 @@ class PixelCanvas {
   uint32_t* bits_ = nullptr;
 };
 
-bool SideFits(long side) { return side > 0 && side <= kMaxPictureSide; }
-
 template <class T>
 T ReadAt(const unsigned char* data, size_t offset) {
   T value;
@@ -88,7 +86,7 @@ bool DecodeBmp(const unsigned char* data, size_t size, Image& out) {
   const long height = std::labs(header.biHeight);
   const int bits = header.biBitCount;
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > size - kFileHeader) return false;
-  if (!SideFits(width) || !SideFits(height) || header.biPlanes != 1) return false;
+  if (!PictureSizeFits(width, height) || header.biPlanes != 1) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   const DWORD compression = header.biCompression;
   size_t colours = header.biClrUsed ? header.biClrUsed : (bits <= 8 ? (size_t{1} << bits) : 0);
@@ -130,6 +128,9 @@ bool DecodeBmp(const unsigned char* data, size_t size, Image& out) {
 bool DecodeGif(const unsigned char* data, size_t size, Image& out) {
   out = Image{};
   if (!LooksLikeGif(data, size) || size > 0x7FFFFFFF) return false;
+  // The logical screen's size, read before the system decodes (and sets
+  // aside room for) the picture.
+  if (size < 10 || !PictureSizeFits(data[6] | (data[7] << 8), data[8] | (data[9] << 8))) return false;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!memory) return false;
   void* copy = GlobalLock(memory);
@@ -152,7 +153,7 @@ bool DecodeGif(const unsigned char* data, size_t size, Image& out) {
   OLE_YSIZE_HIMETRIC himetricHeight = 0;
   if (SUCCEEDED(picture->get_Handle(&handle)) && handle &&
       GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof(shape), &shape) &&
-      SideFits(shape.bmWidth) && SideFits(shape.bmHeight) && SUCCEEDED(picture->get_Width(&himetricWidth)) &&
+      PictureSizeFits(shape.bmWidth, shape.bmHeight) && SUCCEEDED(picture->get_Width(&himetricWidth)) &&
       SUCCEEDED(picture->get_Height(&himetricHeight))) {
     // Drawn once on black and once on white: a pixel that differs is one the
     // picture leaves transparent.

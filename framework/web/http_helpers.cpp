@@ -107,6 +107,27 @@ int UrlPort(const Text& url) {
   return StartsWithText(LowerAscii(url), "https") ? 443 : 80;
 }
 
+std::optional<int> RequestPort(const Text& url) {
+  const Text host = UrlHost(url, false, true);
+  const auto colon = FindLastTextBefore(host, ":", host.size());
+  // A bracketed IPv6 address carries colons of its own.
+  const bool bracketed = !host.empty() && host.front() == '[' && host.back() == ']';
+  if (!colon || bracketed) return StartsWithText(LowerAscii(url), "https") ? 443 : 80;
+  const Text written = host.substr(*colon + 1);
+  std::size_t digits = 0;
+  while (digits < written.size() && digits < 6 && written[digits] >= '0' && written[digits] <= '9') ++digits;
+  // What follows the digits may only be the query or the fragment (an
+  // address with no "/" before them), never more of the port.
+  if (digits == 0 || (digits < written.size() && written[digits] != '?' && written[digits] != '#')) {
+    return std::nullopt;
+  }
+  const int port = LeadingNumber(written);
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+Text UrlWithoutFragment(const Text& url) { return CutBeforeFirst(url, "#"); }
+
 Text UrlPath(const Text& url) {
   const Text host = UrlHost(url);
   // The host is looked for behind the scheme, so a host such as "t" or "s" is

@@ -23,6 +23,14 @@ Text UrlHost(const Text& url, bool mainDomainOnly = false, bool keepPort = false
 // The port written in the URL, else 443 for https and 80 otherwise; 0 when
 // the ":" is followed by no digits.
 int UrlPort(const Text& url);
+// The port a request may go to: the written port when it is a number from 1
+// to 65535 (followed by nothing, or by the query or the fragment), else the
+// scheme's default when none is written; nothing for any other port, which
+// a 16-bit port of the system would silently wrap to another one.
+std::optional<int> RequestPort(const Text& url);
+// The URL without its fragment ("#" and what follows): the fragment belongs
+// to the page, it is never sent to a server.
+Text UrlWithoutFragment(const Text& url);
 // Path and query of the URL in its own letter case, "/" when there is none.
 // The fragment is left out: it never goes to the server.
 Text UrlPath(const Text& url);

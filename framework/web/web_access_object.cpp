@@ -64,7 +64,7 @@ Text CompleteRequestHeaders(const Text& headers, const Text& url, bool addAgent)
   } else if (!Contains(completed, "Accept:")) {
     completed += "\r\nAccept: */*";
   }
-  if (!Contains(completed, "Referer:")) completed += "\r\nReferer: " + url;
+  if (!Contains(completed, "Referer:")) completed += "\r\nReferer: " + UrlWithoutFragment(url);
   if (!Contains(completed, "Accept-Language:")) completed += "\r\nAccept-Language: zh-cn";
   if (addAgent && !Contains(completed, "User-Agent:")) completed += Text("\r\nUser-Agent: ") + kDefaultAgent;
   if (!Contains(completed, "Content-Type:")) completed += "\r\nContent-Type: application/x-www-form-urlencoded";
@@ -86,6 +86,9 @@ Text ReplyCookies(const Text& replyHeaders) {
 }
 
 Bytes WebAccessObject(WebObjectRequest& call) {
+  // The object refuses such a port too; refusing it here keeps the outputs
+  // as they were, as for an object that cannot be made.
+  if (!RequestPort(call.url)) return {};
   ComInitialize();
   Bytes body;
   {
@@ -99,7 +102,9 @@ Bytes WebAccessObject(WebObjectRequest& call) {
       request.Call("SetTimeouts", {ms, ms, ms, ms});
     }
     if (!call.proxy.empty()) request.Call("SetProxy", {kNamedProxy, call.proxy});
-    request.Call("Open", {HttpVerb(call.method), call.url, false});
+    // The fragment stays with the page: Wine's object would send it escaped
+    // as part of the path.
+    request.Call("Open", {HttpVerb(call.method), UrlWithoutFragment(call.url), false});
     // The proxy credentials go in after Open: the object refuses request
     // headers before it has a request to put them on.
     if (!call.proxyUser.empty() && call.proxyMode == 1) {

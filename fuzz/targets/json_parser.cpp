@@ -1,8 +1,9 @@
 // The JSON parser on outside text: strict or tolerant, whole or fed in
-// random pieces, then the queries, node paths, serialisation and a round
+// random pieces (which must give what the whole text gives), then the queries, node paths, serialisation and a round
 // trip through the parser again; the tree content made from the nodes.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/tree_content/tree_content.h"
@@ -32,6 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     document.IsComplete();
     document.CloseOpenStructures();
+    // The parser takes its input in any pieces alike: the same text whole
+    // gives the same nodes and the same error at the same place.
+    JsonDocument whole;
+    whole.ParseText(text, strict, naming);
+    Text wholeMessage, pieceMessage;
+    int32_t wholePlace[3] = {}, piecePlace[3] = {};
+    const int32_t wholeCode =
+        whole.GetErrorInfo(&wholeMessage, &wholePlace[0], &wholePlace[1], &wholePlace[2]);
+    const int32_t pieceCode =
+        document.GetErrorInfo(&pieceMessage, &piecePlace[0], &piecePlace[1], &piecePlace[2]);
+    if (wholeCode != pieceCode || wholeMessage != pieceMessage ||
+        !std::equal(wholePlace, wholePlace + 3, piecePlace) ||
+        whole.GetNodeCount() != document.GetNodeCount() || whole.IsComplete() != document.IsComplete())
+      __builtin_trap();
+    for (int32_t i = 1; i <= whole.GetNodeCount(); ++i)
+      if (!(whole.Nodes().Get(i) == document.Nodes().Get(i))) __builtin_trap();
   } else {
     document.ParseText(text, strict, naming);
   }

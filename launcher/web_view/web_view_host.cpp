@@ -169,13 +169,19 @@ bool WebViewHost::OnKey(UINT message, WPARAM wParam, LPARAM lParam) {
 bool WebViewHost::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   // The capture keeps a drag that began in the view going to the view, even
   // outside the window.
-  if (IsButtonDown(message)) {
-    SetFocus(hostWindow_);
-    SetCapture(hostWindow_);
-  } else if (IsButtonUp(message)) {
-    ReleaseCapture();
+  if (IsButtonUp(message)) ReleaseCapture();
+  if (!IsButtonDown(message)) {
+    return Wke().wkeFireMouseEvent(view_, message, PointX(lParam), PointY(lParam), MouseFlags(wParam));
   }
-  return Wke().wkeFireMouseEvent(view_, message, PointX(lParam), PointY(lParam), MouseFlags(wParam));
+  // The press reaches the engine before the focus moves: taking the focus
+  // from another program's window waits on that program, and what this
+  // thread handles meanwhile (a tool's hello, which lets the launcher's
+  // queued messages run) can include this very click's release, which
+  // without its press would be no click.
+  SetCapture(hostWindow_);
+  const bool handled = Wke().wkeFireMouseEvent(view_, message, PointX(lParam), PointY(lParam), MouseFlags(wParam));
+  SetFocus(hostWindow_);
+  return handled;
 }
 
 bool WebViewHost::OnContextMenu(HWND window, WPARAM wParam, LPARAM lParam) {

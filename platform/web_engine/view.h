@@ -222,6 +222,7 @@ class View : public ScriptHost {
   std::vector<uint32_t> hoverChain_;  // node ids, innermost first
   uint32_t pressTarget_ = 0;
   bool pressed_ = false;
+  bool secondPress_ = false;  // the left press was the second of a double click
   bool focused_ = false;
 
   std::string url_ = "about:blank";

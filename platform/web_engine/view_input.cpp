@@ -214,15 +214,30 @@ bool View::MouseEvent(unsigned message, int x, int y, unsigned flags) {
       return true;
     case WKE_MSG_LBUTTONDOWN:
     case WKE_MSG_RBUTTONDOWN:
-    case WKE_MSG_MBUTTONDOWN: {
-      int button = message == WKE_MSG_LBUTTONDOWN ? 0 : message == WKE_MSG_MBUTTONDOWN ? 1 : 2;
+    case WKE_MSG_MBUTTONDOWN:
+    case WKE_MSG_LBUTTONDBLCLK:
+    case WKE_MSG_RBUTTONDBLCLK:
+    case WKE_MSG_MBUTTONDBLCLK: {
+      // The system gives the second press of a quick pair as a double click
+      // instead of a press. It is a press all the same: its release is a
+      // click of its own, followed by the double click, as browsers do.
+      const bool second = message == WKE_MSG_LBUTTONDBLCLK || message == WKE_MSG_RBUTTONDBLCLK ||
+                          message == WKE_MSG_MBUTTONDBLCLK;
+      int button = (message == WKE_MSG_LBUTTONDOWN || message == WKE_MSG_LBUTTONDBLCLK)   ? 0
+                   : (message == WKE_MSG_MBUTTONDOWN || message == WKE_MSG_MBUTTONDBLCLK) ? 1
+                                                                                           : 2;
       if (button == 0) {
         pressTarget_ = targetId;
         pressed_ = true;
+        secondPress_ = second;
         if (editable_ && target) caretElement_ = targetId;
         selectAll_ = false;
       }
-      if (script_ && alive()) script_->Dispatch(alive(), MouseInit("mousedown", x, y, flags, button));
+      if (script_ && alive()) {
+        EventInit down = MouseInit("mousedown", x, y, flags, button);
+        down.detail = second ? 2 : 1;
+        script_->Dispatch(alive(), down);
+      }
       return true;
     }
     case WKE_MSG_LBUTTONUP:
@@ -232,6 +247,8 @@ bool View::MouseEvent(unsigned message, int x, int y, unsigned flags) {
       if (script_ && alive()) script_->Dispatch(alive(), MouseInit("mouseup", x, y, flags, button));
       if (button == 0 && pressed_) {
         pressed_ = false;
+        const bool second = secondPress_;
+        secondPress_ = false;
         // The click goes to the nearest element that both the press and
         // the release were on.
         Node* pressedOn = doc_->NodeById(pressTarget_);
@@ -245,24 +262,22 @@ bool View::MouseEvent(unsigned message, int x, int y, unsigned flags) {
         if (clickTarget) {
           uint32_t clickId = clickTarget->id();
           EventInit click = MouseInit("click", x, y, flags, 0);
-          click.detail = 1;
+          click.detail = second ? 2 : 1;
           bool prevented = script_ ? script_->Dispatch(clickTarget, click) : false;
           if (!prevented) {
             if (Node* still = doc_->NodeById(clickId)) ActivateElement(still);
+          }
+          if (second && script_) {
+            if (Node* still = doc_->NodeById(clickId)) {
+              EventInit dblclick = MouseInit("dblclick", x, y, flags, 0);
+              dblclick.detail = 2;
+              script_->Dispatch(still, dblclick);
+            }
           }
         }
       }
       return true;
     }
-    case WKE_MSG_LBUTTONDBLCLK:
-    case WKE_MSG_RBUTTONDBLCLK:
-    case WKE_MSG_MBUTTONDBLCLK:
-      if (script_ && alive() && message == WKE_MSG_LBUTTONDBLCLK) {
-        EventInit e = MouseInit("dblclick", x, y, flags, 0);
-        e.detail = 2;
-        script_->Dispatch(alive(), e);
-      }
-      return true;
     default: return false;
   }
 }

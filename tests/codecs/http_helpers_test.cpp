@@ -86,6 +86,34 @@ TEST(UrlPort, WrittenPortOrTheSchemesDefault) {
   for (const auto& [url, port] : cases) EXPECT_EQ(UrlPort(url), port) << url;
 }
 
+TEST(RequestPort, OnlyPortsFromOneTo65535) {
+  const std::vector<std::pair<Text, std::optional<int>>> cases = {
+      {"http://h/", 80},
+      {"https://h/", 443},
+      {"h", 80},
+      {"http://h:1/", 1},
+      {"http://h:65535/", 65535},
+      {"http://h:8080?q=1", 8080},
+      {"http://h:8080#top", 8080},
+      {"http://[::1]/", 80},
+      // 70000 would wrap to 4464 in a 16-bit port.
+      {"http://127.0.0.1:70000/?x", std::nullopt},
+      {"http://h:65536/", std::nullopt},
+      {"http://h:99999999999/", std::nullopt},
+      {"http://h:0/", std::nullopt},
+      {"http://h:/", std::nullopt},
+      {"http://h:x/", std::nullopt},
+      {"http://h:12ab/", std::nullopt},
+      {"http://h:-1/", std::nullopt},
+  };
+  for (const auto& [url, port] : cases) EXPECT_EQ(RequestPort(url), port) << url;
+}
+
+TEST(UrlWithoutFragment, DropsFromTheFirstHash) {
+  EXPECT_EQ(UrlWithoutFragment("http://h/p?q=1#f#g"), "http://h/p?q=1");
+  EXPECT_EQ(UrlWithoutFragment("http://h/p"), "http://h/p");
+}
+
 TEST(UrlPath, PathAndQueryWithoutTheFragment) {
   const std::vector<std::pair<Text, Text>> cases = {
       {"http://Host:8080/P?q=1#f", "/P?q=1"},

@@ -1,9 +1,11 @@
 // The HTTP request tool Dravesh driven as a user would, against a local HTTP
 // server inside the test: the request form with both back-ends, byte mode,
 // the decodings and picture replies, the find tools, Notepad, the clipboard
-// and the wheel scrolling of the base panel. One Dravesh run serves every
-// case, in order.
+// and the wheel scrolling of the base panel, long and hostile replies. One
+// Dravesh run serves every case, in order (a close during a request starts
+// runs of its own).
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/answer_probe.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
 
@@ -123,6 +126,34 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
+// A PNG header naming 16384 x 16384 pixels (within the side limit, a
+// gigabyte of pixels) followed by the first rows only.
+std::string OversizedPng() {
+  std::string png = SolidPng(1, 1, 0);
+  const auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  std::string header = be32(16384) + be32(16384) + std::string("\x08\x02\x00\x00\x00", 5);
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : "IHDR" + header) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  png.replace(16, 17, header + be32(c ^ 0xFFFFFFFFu));
+  return png + std::string(300 * 1024, '\0');
+}
+
+// Lines of GBK text, Chinese and ASCII mixed, of about `bytes` bytes.
+std::string LongGbkText(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 80);
+  for (int line = 0; text.size() < bytes; ++line) {
+    text += std::to_string(line) + " 中文的一行 abcdefghijklmnopqrstuvwxyz 0123456789\r\n";
+  }
+  return text;
+}
+
 constexpr uint32_t kPngColour = Rgb(0x20, 0x90, 0xD0);
 constexpr uint32_t kBase64PngColour = Rgb(0xE0, 0x40, 0x30);
 
@@ -157,6 +188,13 @@ class DraveshTest : public ::testing::Test {
     }
     manyHeaders.body = "long headers";
     suite->server.SetReply("/many-headers", manyHeaders);
+    CannedReply oversized;
+    oversized.headerLines = {"Content-Type: image/png"};
+    oversized.body = OversizedPng();
+    suite->server.SetReply("/oversized-png", oversized);
+    CannedReply longText;
+    longText.body = LongGbkText(10 * 1024 * 1024);
+    suite->server.SetReply("/long-text", longText);
     // A proxied request names the whole URL; Wine's WinINet adds the port.
     CannedReply proxied;
     proxied.body = "via proxy";
@@ -182,6 +220,12 @@ class DraveshTest : public ::testing::Test {
   }
 
   static HWND Main() { return suite->main; }
+  // A run of its own, in its own folder, outside the plugin folder.
+  static std::unique_ptr<ProgramRun> StartAnotherDravesh() {
+    StartOptions options;
+    options.exe = PluginDir() + L"\\Dravesh.exe";
+    return ProgramRun::Start(options);
+  }
   static HWND Ctl(int id) { return FindControl(Main(), id); }
   static HttpTestServer& Server() { return suite->server; }
   // The whole text of a control, however long (WM_GETTEXT across processes
@@ -242,6 +286,17 @@ class DraveshTest : public ::testing::Test {
     WaitUntil([&] { return !IsWindow(box); }, 5000);
     PumpFor(100);
     return text;
+  }
+  // The reply box's length once it reaches `length` (or what it has after
+  // two minutes). Counting a long text costs the box time of its own, so
+  // it is asked seldom.
+  static size_t WaitForReplyLength(size_t length) {
+    DWORD_PTR now = 0;
+    for (int waited = 0; now != length && waited < 120000; waited += 500) {
+      PumpFor(500);
+      SendMessageTimeoutW(Ctl(kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &now);
+    }
+    return now;
   }
   static std::pair<int, int> ReplySelection() {
     const LRESULT packed = SendMessageW(Ctl(kReplyId), EM_GETSEL, 0, 0);
@@ -416,6 +471,43 @@ TEST_F(DraveshTest, RefusedSubmitsSendNothingAndKeepTheChosenFile) {
   Choose(kGetId);
 }
 
+TEST_F(DraveshTest, PortsNoSystemPortHoldsAreRefusedBeforeAnythingIsSentOrEmptied) {
+  Get("/text");
+  ASSERT_EQ(Field(kReplyId), "hello");
+  const Text headers = Field(kReplyHeadersId);
+  // 65536 above the server's own port: a 16-bit port would wrap to it.
+  const Text wrapped = std::to_string(Server().Port() + 65536);
+  for (int backEnd : {kWinInetId, kObjectId}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+    Choose(backEnd);
+    for (const Text& port : {wrapped, Text("70000"), Text("x"), Text("0")}) {
+      SCOPED_TRACE(port);
+      Type(kUrlId, "http://127.0.0.1:" + port + "/?x");
+      Server().ClearRequests();
+      EXPECT_EQ(MessageOf(kSubmitId), "抱歉,请您输入1到65535之间的端口！");
+      PumpFor(300);
+      EXPECT_TRUE(Server().Requests().empty());
+      EXPECT_EQ(Field(kReplyId), "hello");
+      EXPECT_EQ(Field(kReplyHeadersId), headers);
+    }
+  }
+  Choose(kWinInetId);
+}
+
+TEST_F(DraveshTest, TheFocusComesBackAfterASubmitAndTheRefererLeavesTheFragment) {
+  for (int backEnd : {kWinInetId, kObjectId}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+    Choose(backEnd);
+    // The click gives the button the focus; disabling it for the request
+    // must not leave the window without one.
+    Get("/text?q=1#part");
+    EXPECT_EQ(Server().LastRequest().target, "/text?q=1");
+    EXPECT_EQ(Server().LastRequest().Header("Referer"), Server().Url("/text?q=1"));
+    EXPECT_EQ(FocusOfDravesh(), Ctl(kSubmitId));
+  }
+  Choose(kWinInetId);
+}
+
 TEST_F(DraveshTest, RepliesAreDecodedAsChosen) {
   Choose(kUtf8Id);
   Get("/utf8");
@@ -455,7 +547,58 @@ TEST_F(DraveshTest, PictureRepliesShowInThePictureBoxAndLeaveTheTextBoxes) {
     EXPECT_EQ(Field(kReplyHeadersId), "");
   }
   CaptureWindow(Main()).SaveBmp(ScreenshotDir() + L"\\dravesh_picture.bmp");
+
+  // A small file naming a gigabyte of pixels is refused from its header:
+  // nothing is set aside for it and nothing, not even grey, is shown.
+  Tick(kBase64Id, false);  // the raw bytes are the picture here
+  Get("/oversized-png");
+  PumpFor(300);
+  const Image shot = CaptureWindow(Ctl(kPictureId));
+  EXPECT_FALSE(SameColour(shot.At(10, 10), Rgb(0x80, 0x80, 0x80))) << std::hex << shot.At(10, 10);
+  EXPECT_FALSE(SameColour(shot.At(10, 10), kBase64PngColour)) << "the last picture is gone";
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof(memory);
+  ASSERT_TRUE(GetProcessMemoryInfo(suite->dravesh->process(), &memory, sizeof(memory)));
+  EXPECT_LT(memory.PeakWorkingSetSize, size_t{400} << 20);
   Choose(kGbkId);
+}
+
+TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswers) {
+  Type(kUrlId, Server().Url("/long-text"));
+  const std::wstring expected = ToWide(LongGbkText(10 * 1024 * 1024));
+  {
+    AnswerProbe probe(Main(), 1, 20000);
+    Submit();
+    // The start shows first; the rest goes in while the window answers.
+    EXPECT_EQ(WaitForReplyLength(expected.size()), expected.size());
+    probe.Stop();
+    EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the reply goes in";
+    EXPECT_EQ(probe.Misses(0), 0);
+  }
+  // Slice by slice, nothing lost, doubled or split.
+  EXPECT_TRUE(ToWide(Field(kReplyId)) == expected);
+  {
+    AnswerProbe probe(Main(), 1, 20000);
+    Get("/text");
+    EXPECT_TRUE(WaitUntil([] { return Field(kReplyId) == "hello"; }, 15000));
+    probe.Stop();
+    EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the long reply goes";
+  }
+  // A picture reply while a long text still goes in leaves the text box to
+  // it, and the text still comes in whole.
+  Get("/long-text");
+  Choose(kPictureModeId);
+  Get("/picture");
+  Choose(kGbkId);
+  EXPECT_EQ(WaitForReplyLength(expected.size()), expected.size());
+  Get("/text");
+  ASSERT_EQ(Field(kReplyId), "hello");
+
+  // The rebuilt box is the same control: the find tools still work on it.
+  Type(kFindTextId, "ll");
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
 }
 
 TEST_F(DraveshTest, TheTickSendsTheRequestThroughTheTypedProxy) {
@@ -510,24 +653,79 @@ TEST_F(DraveshTest, FindDownAndUpSelectCharacterRanges) {
   EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
 }
 
-TEST_F(DraveshTest, TheWheelMovesTheBasePanelFortyFivePixelsANotch) {
-  // The wheel over a box parks the focus on the scroll bar.
-  PostMessageW(Ctl(kUrlId), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(100, 100));
-  ASSERT_TRUE(WaitUntil([] { return FocusOfDravesh() == Ctl(kScrollBarId); }, 3000));
-  EXPECT_EQ(PanelTop(), 0);
-  struct Notch {
+// One notch delivered to a window, as the system delivers the wheel to the
+// window under the pointer, then the panel top it should give.
+void Notch(HWND target, int delta, int top) {
+  PostMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(100, 100));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(GetAncestor(target, GA_ROOT), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
+  WaitUntil([&] {
+    RECT rect{};
+    GetWindowRect(FindControl(GetAncestor(target, GA_ROOT), kBaseId), &rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(GetAncestor(target, GA_ROOT), &corner);
+    return corner.y == top;
+  }, 2000);
+}
+
+TEST_F(DraveshTest, TheWheelOverAnyBoxMovesTheBasePanelFortyFivePixelsANotch) {
+  // The wheel over a box parks the focus on the scroll bar and moves the
+  // panel at once, though the box, not the bar, received it.
+  Notch(Ctl(kUrlId), -WHEEL_DELTA, -46);
+  EXPECT_EQ(PanelTop(), -46);
+  EXPECT_EQ(FocusOfDravesh(), Ctl(kScrollBarId));
+  struct Step {
     int delta;
     int top;
-  } notches[] = {{-WHEEL_DELTA, -46}, {-WHEEL_DELTA, -91}, {-WHEEL_DELTA, -136}, {-WHEEL_DELTA, -181},
-                 {-WHEEL_DELTA, -181}, {WHEEL_DELTA, -145}, {WHEEL_DELTA, -100}, {WHEEL_DELTA, -55},
-                 {WHEEL_DELTA, -10},   {WHEEL_DELTA, 0},    {WHEEL_DELTA, 0}};
-  for (const Notch& notch : notches) {
-    PostMessageW(Ctl(kScrollBarId), WM_MOUSEWHEEL, MAKEWPARAM(0, notch.delta), MAKELPARAM(100, 100));
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
-    WaitUntil([&] { return PanelTop() == notch.top; }, 2000);
-    EXPECT_EQ(PanelTop(), notch.top);
+  } steps[] = {{-WHEEL_DELTA, -91}, {-WHEEL_DELTA, -136}, {-WHEEL_DELTA, -181}, {-WHEEL_DELTA, -181},
+               {WHEEL_DELTA, -145}, {WHEEL_DELTA, -100},  {WHEEL_DELTA, -55},   {WHEEL_DELTA, -10},
+               {WHEEL_DELTA, 0},    {WHEEL_DELTA, 0}};
+  for (const Step& step : steps) {
+    Notch(Ctl(kScrollBarId), step.delta, step.top);
+    EXPECT_EQ(PanelTop(), step.top);
   }
+  // Every box that parks the focus, and the base itself: a notch down and up.
+  for (int id : {kFindTextId, kProxyBoxId, kReplyId, kHeadersId, kBodyId, kReplyHeadersId, kReplyCookiesId, kBaseId,
+                 kFilePathId, kCookiesId, kUrlId}) {
+    SCOPED_TRACE(id);
+    Notch(Ctl(id), -WHEEL_DELTA, -45);
+    EXPECT_EQ(PanelTop(), -45);
+    Notch(Ctl(id), WHEEL_DELTA, 0);
+    EXPECT_EQ(PanelTop(), 0);
+  }
+
+  // The reply box with the focus scrolls its own text, as a wheel sent to
+  // the focused window did, and parks the focus; the next notch moves the panel.
+  Text lines;
+  for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  Type(kReplyId, lines);
+  ASSERT_TRUE(ClickAt(Ctl(kReplyId), 60, 40));
+  ASSERT_TRUE(WaitUntil([] { return FocusOfDravesh() == Ctl(kReplyId); }, 3000));
+  Notch(Ctl(kReplyId), -WHEEL_DELTA, 0);
+  PumpFor(200);
+  EXPECT_EQ(PanelTop(), 0);
+  EXPECT_GT(SendMessageW(Ctl(kReplyId), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_EQ(FocusOfDravesh(), Ctl(kScrollBarId));
+  const LRESULT firstLine = SendMessageW(Ctl(kReplyId), EM_GETFIRSTVISIBLELINE, 0, 0);
+  Notch(Ctl(kReplyId), -WHEEL_DELTA, -45);
+  EXPECT_EQ(PanelTop(), -45);
+  EXPECT_EQ(SendMessageW(Ctl(kReplyId), EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+
+  // A real wheel turn with the pointer over the reply box.
+  RECT box{};
+  GetWindowRect(Ctl(kReplyId), &box);
+  RECT window{};
+  GetWindowRect(Main(), &window);
+  SetCursorPos((box.left + box.right) / 2, (box.top + std::min(box.bottom, window.bottom)) / 2);
+  PumpFor(100);
+  INPUT wheel{};
+  wheel.type = INPUT_MOUSE;
+  wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  wheel.mi.mouseData = static_cast<DWORD>(WHEEL_DELTA);
+  ASSERT_EQ(SendInput(1, &wheel, sizeof(wheel)), 1u);
+  EXPECT_TRUE(WaitUntil([] { return PanelTop() == 0; }, 3000)) << PanelTop();
+  EXPECT_EQ(SendMessageW(Ctl(kReplyId), EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+  Type(kReplyId, "");
 }
 
 TEST_F(DraveshTest, ClipboardAndNotepadTakeTheReply) {
@@ -632,6 +830,29 @@ TEST_F(DraveshTest, NothingElseRunsWhileASubmitWaitsForItsReply) {
   EXPECT_EQ(Field(kReplyId), "");
 }
 
+TEST_F(DraveshTest, ClosingTheWindowEndsTheProgramWhileARequestWaits) {
+  HttpTestServer silent;
+  ASSERT_TRUE(silent.Start());
+  for (int backEnd : {kObjectId, kWinInetId}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+    auto run = StartAnotherDravesh();
+    ASSERT_NE(run, nullptr);
+    HWND window = run->WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(FindControl(window, backEnd), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+    ASSERT_TRUE(SetControlText(window, kUrlId, silent.Url("/never")));
+    silent.ClearRequests();
+    ASSERT_TRUE(ClickControl(window, kSubmitId));
+    ASSERT_TRUE(WaitUntil([&] { return !silent.Requests().empty(); }, 10000));
+    PumpFor(500);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(run->WaitForExit(8000, &code)) << "the program ends while the server keeps silent";
+    EXPECT_EQ(code, 0u);
+  }
+}
+
 TEST_F(DraveshTest, RunsOnWithoutTheLauncher) {
   suite->launcher->Close();
   PumpFor(2000);
@@ -642,9 +863,7 @@ TEST_F(DraveshTest, RunsOnWithoutTheLauncher) {
   EXPECT_EQ(code, 0u);
 
   // Started with no launcher at all, it runs on by itself.
-  StartOptions options;
-  options.exe = PluginDir() + L"\\Dravesh.exe";
-  auto alone = ProgramRun::Start(options);
+  auto alone = StartAnotherDravesh();
   ASSERT_NE(alone, nullptr);
   HWND window = alone->WaitForMainWindow();
   ASSERT_NE(window, nullptr);

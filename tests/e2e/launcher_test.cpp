@@ -1,6 +1,7 @@
 // The launcher Corvala driven as a user would: started in an empty folder,
 // its windows, its navigation page, the tools it starts and embeds, and its
-// end. Clicks on the page go to the view's host window as mouse messages.
+// end. Clicks on the page go to the view's host window as mouse messages, or
+// to the system as mouse input where the order the system gives matters.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ constexpr int kContactAuthorY = 43;   // 联系作者
 constexpr int kQqGroupY = 69;         // 官方Ｑ群
 constexpr int kFeedbackY = 147;       // 建议反馈
 constexpr int kToolsHeaderY = 175;    // 编程工具
+constexpr int kQuenmoorY = 203;
 constexpr int kDraveshY = 229;
 constexpr int kPallomirY = 255;
 constexpr int kVintrellY = 281;
@@ -510,6 +512,148 @@ TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {
   // One heartbeat tick (1 s) after the launcher, with room for Wine.
   EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0; }, 4000));
   CloseHandle(tool);
+}
+
+// How a launcher is ended, besides its own close button.
+enum class Ending { CloseButton, SystemClose, QuitMessage };
+
+void End(const Launcher& launcher, Ending ending) {
+  switch (ending) {
+    case Ending::CloseButton: ClickControl(launcher.main(), kCloseId); break;
+    case Ending::SystemClose: PostMessageW(launcher.main(), WM_CLOSE, 0, 0); break;
+    case Ending::QuitMessage:
+      PostThreadMessageW(GetWindowThreadProcessId(launcher.main(), nullptr), WM_QUIT, 0, 0);
+      break;
+  }
+}
+
+TEST(LauncherEnd, EveryWayOutAfterANoticeEndsWithZero) {
+  struct Case {
+    int noticeY;
+    bool noticeOpen;  // the launcher is ended while the notice is still up
+    Ending ending;
+    const char* what;
+  };
+  // The feedback notice is the one long enough for its text to live on the
+  // heap, so it comes with every way out.
+  const Case cases[] = {
+      {kFeedbackY, false, Ending::CloseButton, "feedback notice, close button"},
+      {kFeedbackY, false, Ending::SystemClose, "feedback notice, closed by the system"},
+      {kFeedbackY, false, Ending::QuitMessage, "feedback notice, end of the message loop"},
+      {kFeedbackY, true, Ending::CloseButton, "feedback notice still open, close button"},
+      {kContactAuthorY, false, Ending::CloseButton, "author notice, close button"},
+      {kComingSoonY, false, Ending::CloseButton, "coming-soon notice, close button"},
+  };
+  for (const Case& c : cases) {
+    Launcher launcher;
+    ASSERT_TRUE(launcher.ok()) << c.what;
+    ASSERT_TRUE(launcher.WaitForPage()) << c.what;
+    launcher.ClickEntry(c.noticeY);
+    HWND box = launcher.WaitForInfoBox();
+    ASSERT_NE(box, nullptr) << c.what;
+    if (!c.noticeOpen) launcher.CloseInfoBox(box);
+    End(launcher, c.ending);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode)) << c.what;
+    EXPECT_EQ(exitCode, 0u) << c.what;
+  }
+}
+
+// The file name of the program a process runs ("Olmbrick.exe").
+std::wstring ProgramNameOf(DWORD pid) {
+  std::wstring name;
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+    wchar_t path[MAX_PATH];
+    DWORD length = MAX_PATH;
+    if (QueryFullProcessImageNameW(process, 0, path, &length)) {
+      name.assign(path, length);
+      name = name.substr(name.find_last_of(L"\\/") + 1);
+    }
+    CloseHandle(process);
+  }
+  return name;
+}
+
+// A click of the left button on a row of the page, given to the system as
+// mouse input: the system decides what the view gets (the second press of a
+// quick pair at one place comes as a double click) and activates the
+// launcher when another program has the foreground. Each event carries its
+// place: a press given after a separate move of the cursor may meet the
+// cursor where Wine still had it under load.
+void MouseClickOnRow(const Launcher& launcher, int y) {
+  POINT at{kEntryX, y};
+  ClientToScreen(launcher.view(), &at);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[2]{};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    // The middle of the pixel, in the 0 to 65536 scale of the screen.
+    input.mi.dx = ((2 * at.x + 1) * 65536) / (2 * width);
+    input.mi.dy = ((2 * at.y + 1) * 65536) / (2 * height);
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The suite's own tools: each started copy takes the foreground, as a user
+// sees it.
+std::vector<std::pair<std::wstring, std::wstring>> RealTools(std::initializer_list<const wchar_t*> names) {
+  std::vector<std::pair<std::wstring, std::wstring>> files;
+  for (const wchar_t* name : names) files.emplace_back(PluginDir() + L"\\" + name, std::wstring(L"插件\\") + name);
+  return files;
+}
+
+TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
+  Launcher launcher(RealTools({L"Olmbrick.exe", L"Quenmoor.exe", L"Pallomir.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const auto copies = [&] {
+    std::map<std::wstring, size_t> count;
+    for (const Text& caption : {Text(""), Text("Sarnethy")}) {
+      for (HWND window : launcher.EmbeddedWindows(caption)) ++count[ProgramNameOf(ProcessOfWindow(window))];
+    }
+    return count;
+  };
+  const auto total = [](const std::map<std::wstring, size_t>& count) {
+    size_t sum = 0;
+    for (const auto& [name, n] : count) sum += n;
+    return sum;
+  };
+  for (int y : {kComingSoonY, kOlmbrickY, kQuenmoorY, kPallomirY}) {
+    POINT at{kEntryX, y};
+    ClientToScreen(launcher.view(), &at);
+    ASSERT_EQ(WindowFromPoint(at), launcher.view()) << "row " << y << " is covered";
+  }
+
+  // A tool clicked while a notice is open starts at once; closing the
+  // notice then ends that one click, with no second notice.
+  MouseClickOnRow(launcher, kComingSoonY);
+  HWND box = launcher.WaitForInfoBox();
+  ASSERT_NE(box, nullptr);
+  PumpFor(300);
+  MouseClickOnRow(launcher, kOlmbrickY);
+  EXPECT_TRUE(WaitUntil([&] { return copies()[L"Olmbrick.exe"] == 1; }, 15000));
+  launcher.CloseInfoBox(box);
+  EXPECT_EQ(launcher.WaitForInfoBox(1500), nullptr) << "the notice came twice";
+  EXPECT_EQ(copies()[L"Olmbrick.exe"], 1u);
+
+  // A burst on the rows of the three tools that start a copy at every
+  // click, in changing order and with repeats of one row.
+  const int burst[] = {kOlmbrickY, kQuenmoorY, kPallomirY, kOlmbrickY, kOlmbrickY, kQuenmoorY,
+                       kPallomirY, kPallomirY, kQuenmoorY, kOlmbrickY, kQuenmoorY, kPallomirY};
+  std::map<std::wstring, size_t> expected{{L"Olmbrick.exe", 1}};
+  for (int y : burst) {
+    MouseClickOnRow(launcher, y);
+    ++expected[y == kOlmbrickY ? L"Olmbrick.exe" : y == kQuenmoorY ? L"Quenmoor.exe" : L"Pallomir.exe"];
+    PumpFor(150);
+  }
+  SetCursorPos(1, 1);
+  WaitUntil([&] { return total(copies()) >= total(expected); }, 60000);
+  // Room for any copy too many.
+  PumpFor(3000);
+  EXPECT_EQ(copies(), expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/long_text.h"
 
 namespace corvala::harness {
 namespace {
@@ -18,6 +19,7 @@ constexpr int kEditorId = 1002;
 constexpr int kTreeId = 1003;
 constexpr int kParseId = 1006;
 constexpr int kExpressionId = 1009;
+constexpr int kCopyPathId = 1010;
 constexpr int kResultId = 1011;
 
 // The bound of this test; the benchmark measures the real goal.
@@ -171,6 +173,51 @@ TEST_F(OlmbrickLargeTest, AnArrayOfAHundredThousandElementsOpensWhileTheWindowAn
   EXPECT_EQ(elements[2].text, "[2] Object");
   EXPECT_EQ(Caption(NextItem(tree_, nullptr, TVGN_LASTVISIBLE)),
             "[" + std::to_string(doc.members - 1) + "] Object");
+}
+
+TEST_F(OlmbrickLargeTest, ALongValueAndALongNameShowByTheirBeginning) {
+  std::string letters(1000000, 'a');
+  for (size_t i = 0; i < letters.size(); ++i) letters[i] = static_cast<char>('a' + i % 26);
+  const std::string name(5000, 'n');
+  std::string text = "{\"big\":\"";
+  text += letters + "\",\"" + name + "\":7}";
+  // Parsed in a moment: no probing of the parse here.
+  ASSERT_TRUE(SetEditorText(FindControl(window_, kEditorId), text));
+  ASSERT_TRUE(ClickControl(window_, kParseId));
+  ASSERT_TRUE(WaitUntil([&] { return ReadTreeItems(tree_).size() == 3; }, 60000));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(FindControl(window_, kParseId)) != FALSE; }, 60000));
+  const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
+  ASSERT_EQ(items.size(), 3u);
+  // Captions are cut with an ellipsis; a tree item shows no megabyte.
+  EXPECT_EQ(items[1].text.rfind("big:  abcdefghijklmnopqrstuvwxyzabc", 0), 0u);
+  EXPECT_LE(items[1].text.size(), 1024u);
+  EXPECT_EQ(items[1].text.substr(items[1].text.size() - 2), "…");
+  EXPECT_LE(items[2].text.size(), 1024u);
+
+  // Selecting the string's item answers at once and shows the value's
+  // beginning with its full length.
+  AnswerProbe probe(window_, 1, kAnswerBoundMs);
+  DWORD_PTR unused = 0;
+  EXPECT_NE(SendMessageTimeoutW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[1].handle),
+                                SMTO_NORMAL, 10000, &unused),
+            0)
+      << "selecting the item did not return";
+  PumpFor(300);
+  probe.Stop();
+  EXPECT_EQ(probe.Misses(0), 0) << "longest " << probe.LongestMs(0) << " ms";
+  EXPECT_EQ(GetControlText(window_, kExpressionId), "big");
+  EXPECT_EQ(GetLongControlText(window_, kResultId),
+            letters.substr(0, 4096) + "……（共 1000000 字节，只显示开头）");
+
+  // A long name: the box shows its beginning, 复制路径 copies it whole.
+  ASSERT_NE(SendMessageTimeoutW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[2].handle),
+                                SMTO_NORMAL, 10000, &unused),
+            0);
+  PumpFor(200);
+  EXPECT_EQ(GetLongControlText(window_, kExpressionId), name.substr(0, 4096) + "……（共 5000 字节，只显示开头）");
+  EXPECT_EQ(GetControlText(window_, kResultId), "7");
+  ASSERT_TRUE(ClickControl(window_, kCopyPathId));
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == name; }, 5000));
 }
 
 }  // namespace

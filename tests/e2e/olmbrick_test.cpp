@@ -32,6 +32,7 @@ constexpr UINT kSciGetFoldExpanded = 2230;
 constexpr UINT kSciTextHeight = 2279;
 constexpr UINT kSciGetMarginWidthN = 2243;
 constexpr UINT kSciStyleGetFore = 2481;
+constexpr UINT kSciGetReadOnly = 2140;
 
 struct ExpectedItem {
   const char* caption;
@@ -266,6 +267,36 @@ TEST_F(OlmbrickTest, StrictParseOfBrokenTextShowsItsError) {
   EXPECT_EQ(tolerant[2].text, "b:  x\\qy");
 }
 
+TEST_F(OlmbrickTest, AParseShowsOnlyTheErrorOfItsOwnDocument) {
+  SetStrict(true);
+  ASSERT_TRUE(SetEditorText(editor_, "{\"a\":1,\"b\":}"));
+  Parse();
+  ASSERT_EQ(GetControlText(window_, kResultId).rfind("解析错误 ", 0), 0u);
+  // A good document after the bad one: its tree, and no error beside it.
+  ASSERT_TRUE(SetEditorText(editor_, R"({"x":[1,2],"y":"z"})"));
+  Parse();
+  const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[4].text, "y:  z");
+  EXPECT_EQ(GetControlText(window_, kResultId), "");
+}
+
+TEST_F(OlmbrickTest, BeautifyRefusesAResultBeyondItsBoundAndKeepsTheText) {
+  // A hundred thousand nested arrays: some 10 GB laid out.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ASSERT_TRUE(SetEditorText(editor_, deep));
+  ASSERT_TRUE(ClickControl(window_, kBeautifyId));
+  ASSERT_TRUE(WaitUntil([&] { return !GetControlText(window_, kResultId).empty(); }, 30000));
+  EXPECT_EQ(GetControlText(window_, kResultId),
+            "美化代码未做：结果将有 10000600000 字节，超过上限 67108864 字节，代码未改动");
+  EXPECT_EQ(ReadEditorText(editor_), deep);
+  EXPECT_TRUE(run_->IsRunning());
+  // The window goes on as before: a small text still beautifies.
+  ASSERT_TRUE(SetEditorText(editor_, "[[1]]"));
+  ASSERT_TRUE(ClickControl(window_, kBeautifyId));
+  EXPECT_TRUE(WaitUntil([&] { return ReadEditorText(editor_) == "[\r\n\t[\r\n\t\t1\r\n\t]\r\n]"; }, 5000));
+}
+
 TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   // About 20 MB: members with long string values, one a line, as an editor
   // shows such a text (a single 20 MB line is the editor's trouble, not the
@@ -305,6 +336,8 @@ TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(kParseId)) != FALSE; }, 30000));
   EXPECT_TRUE(IsWindowEnabled(Control(kBeautifyId)));
   EXPECT_GT(answered, 0);
+  // The editor, read-only while its text was read, takes typing again.
+  EXPECT_EQ(SendMessageW(editor_, kSciGetReadOnly, 0, 0), 0);
   PumpFor(200);
   const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
   ASSERT_EQ(items.size(), static_cast<size_t>(members + 1));
@@ -370,6 +403,18 @@ TEST_F(OlmbrickTest, ScreenshotShowsColouredEditorAndTree) {
   EXPECT_GT(shot.ShareOf(Rgb(0, 128, 128), 40), 0.0);
   EXPECT_GT(shot.ShareOf(Rgb(255, 0, 0), 40), 0.0);
   EXPECT_EQ(ReadTreeItems(tree_).size(), std::size(kSampleTree));
+}
+
+TEST_F(OlmbrickTest, StrictParseOfATextCutShortSaysWhatIsOpen) {
+  SetStrict(true);
+  ASSERT_TRUE(SetEditorText(editor_, "{\"a\":[1,2"));
+  Parse();
+  const Text result = GetControlText(window_, kResultId);
+  EXPECT_EQ(result.rfind("解析错误 91：", 0), 0u) << result;
+  EXPECT_NE(result.find("（第 1 行，第 9 列）"), Text::npos) << result;
+  const std::vector<TreeItemInfo> items = ReadTreeItems(tree_);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0].text, "[Object]");
 }
 
 }  // namespace

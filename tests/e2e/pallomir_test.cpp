@@ -334,6 +334,87 @@ TEST_F(PallomirTest, MatchFillsTheListWithAColumnPerCaptureGroup) {
   EXPECT_TRUE(IsWindowEnabled(Control(kReplaceId)));
 }
 
+// With 全局 on a pattern that can match empty text lists each empty match
+// once and goes on one character further; the run ends and the window
+// answers throughout.
+TEST_F(PallomirTest, PatternsThatMatchEmptyTextListEveryMatchOnceAndEnd) {
+  struct Case {
+    const char* pattern;
+    const char* source;
+    std::vector<std::vector<Text>> rows;
+  };
+  const Case cases[] = {
+      {"a*", "baaac", {{"1", ""}, {"2", "aaa"}, {"3", ""}, {"4", ""}}},
+      // The help tree's sample 匹配首尾空白字符: "^" and "$" of the whole text.
+      {"^\\s*|\\s*$", "  ab  ", {{"1", "  "}, {"2", "  "}, {"3", ""}}},
+      {"\\b", "ab cd", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}}},
+      {"\\d*", "", {{"1", ""}}},
+      {"(a)|(b)?", "ab", {{"1", "a", "a", ""}, {"2", "b", "", "b"}, {"3", "", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    // The click returns when the run is over (within 5 s).
+    Match(c.pattern, c.source);
+    EXPECT_EQ(ReadListItems(Control(kListId)), c.rows);
+  }
+
+  // Without 全局 the first match alone.
+  SetChecked(kGlobalId, false);
+  Match("a*", "baaac");
+  EXPECT_EQ(ReadListItems(Control(kListId)), (std::vector<std::vector<Text>>{{"1", ""}}));
+  SetChecked(kGlobalId, true);
+
+  // 替换 always searches for every match.
+  struct Replace {
+    const char* pattern;
+    const char* source;
+    const char* result;
+  };
+  const Replace replaces[] = {
+      {"a*", "baaac", "a*ba*a*ca*"},
+      {"^\\s*|\\s*$", "  ab  ", "^\\s*|\\s*$ab^\\s*|\\s*$^\\s*|\\s*$"},
+  };
+  for (const Replace& r : replaces) {
+    SCOPED_TRACE(r.pattern);
+    ASSERT_TRUE(SetControlText(window_, kPatternId, r.pattern));
+    ASSERT_TRUE(SetControlText(window_, kSourceId, r.source));
+    ClickThrough(kReplaceId);
+    EXPECT_EQ(GetControlText(window_, kReplaceResultId), r.result);
+    EXPECT_EQ(CurrentTab(), 3);
+  }
+}
+
+// Thousands of matches, some of them empty, on short lines: the list fills
+// and the window keeps answering meanwhile.
+TEST_F(PallomirTest, ManyMatchesFillTheListWhileTheWindowAnswers) {
+  std::string source;
+  for (int i = 0; i < 3000; ++i) source += "ab" + std::to_string(i % 10) + "\r\n";
+  ASSERT_TRUE(SetControlText(window_, kSourceId, source));
+  const struct {
+    const char* pattern;
+    LRESULT rows;
+  } cases[] = {{"(ab)(\\d)", 3000}, {"\\d?", 5 * 3000 + 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    ASSERT_TRUE(SetControlText(window_, kPatternId, c.pattern));
+    AnswerProbe probe(window_, 1, 10000);
+    ASSERT_TRUE(ClickControl(window_, kMatchId));
+    // The posted click starts the run, which turns the button off (a short
+    // run may be over before this looks), then on again at its end.
+    WaitUntil([] { return !IsWindowEnabled(Control(kMatchId)); }, 3000);
+    ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Control(kMatchId)) != FALSE; }, 120000));
+    probe.Stop();
+    EXPECT_EQ(probe.Misses(0), 0);
+    // Generous: the machine is shared; an unanswered window takes seconds.
+    EXPECT_LT(probe.LongestMs(0), 2000.0);
+    EXPECT_EQ(SendMessageW(Control(kListId), LVM_GETITEMCOUNT, 0, 0), c.rows);
+  }
+  const std::vector<std::vector<Text>> rows = ReadListItems(Control(kListId));
+  ASSERT_EQ(rows.size(), static_cast<size_t>(5 * 3000 + 1));
+  EXPECT_EQ(rows[2], (std::vector<Text>{"3", "0"}));
+  EXPECT_EQ(rows.back(), (std::vector<Text>{"15001", ""}));
+}
+
 TEST_F(PallomirTest, RejectedOrEmptyPatternShowsItsInfoBox) {
   Match("\\d", "1 2");
   ShowTab(1);
@@ -489,8 +570,10 @@ TEST_F(PallomirTest, ScreenshotAfterAMatchShowsTheTreeAndTheList) {
 
 // Last of the run: the window goes while a long match run is filling the list.
 TEST_F(PallomirTest, ClosingDuringAMatchRunEndsTheProgramCleanly) {
+  // Enough rows for some seconds of filling, on short lines (a word-wrapping
+  // box takes long over one long line).
   std::string source;
-  for (int i = 0; i < 20000; ++i) source += "ab ";
+  for (int i = 0; i < 40000; ++i) source += (i % 8 == 7) ? "ab\r\n" : "ab ";
   ASSERT_TRUE(SetControlText(window_, kPatternId, "(a)(b)"));
   ASSERT_TRUE(SetControlText(window_, kSourceId, source));
   ASSERT_TRUE(ClickControl(window_, kMatchId));
@@ -498,7 +581,7 @@ TEST_F(PallomirTest, ClosingDuringAMatchRunEndsTheProgramCleanly) {
   // The run buttons are off while the run goes on.
   EXPECT_FALSE(IsWindowEnabled(Control(kMatchId)));
   EXPECT_FALSE(IsWindowEnabled(Control(kReplaceId)));
-  EXPECT_LT(SendMessageW(Control(kListId), LVM_GETITEMCOUNT, 0, 0), 20000);
+  EXPECT_LT(SendMessageW(Control(kListId), LVM_GETITEMCOUNT, 0, 0), 40000);
   PostMessageW(window_, WM_CLOSE, 0, 0);
   DWORD exitCode = 1;
   ASSERT_TRUE(run_->WaitForExit(10000, &exitCode));

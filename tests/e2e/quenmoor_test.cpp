@@ -21,6 +21,7 @@ namespace {
 // Control ids of the inspector, in the order of its table.
 constexpr int kPickId = 1001;
 constexpr int kToolbarId = 1002;
+constexpr int kSearchLabelId = 1003;
 constexpr int kSearchId = 1004;
 constexpr int kTreeId = 1005;
 constexpr int kGridId = 1006;
@@ -31,6 +32,10 @@ constexpr int kToolbarFirstCommand = 100;
 // The send-message window.
 constexpr int kPresetBoxId = 1002;
 constexpr int kHandleBoxId = 1006;
+constexpr int kMessageBoxId = 1008;
+constexpr int kWParamBoxId = 1010;
+constexpr int kLParamBoxId = 1013;
+constexpr int kLParamTypeId = 1014;
 constexpr int kResultBoxId = 1015;
 constexpr int kSendButtonId = 1016;
 
@@ -153,6 +158,20 @@ class QuenmoorTest : public ::testing::Test {
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }, 3000));
     PumpFor(100);
+  }
+  // The send-message window, opened by command 13.
+  static HWND OpenSendWindow() {
+    PostCommand(13);
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindTopWindowOfProcess(suite->inspector->pid(), "#32769")) != nullptr; }, 5000);
+    return window;
+  }
+  // The colours the screen shows inside a window's client area.
+  static Image ClientPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return CaptureScreenRect(client);
   }
   // Answers once the inspector has handled what was posted before.
   static void Settle() {
@@ -449,11 +468,35 @@ TEST_F(QuenmoorTest, CommandsBringTheTargetForwardAndMarkTakesAboutASecond) {
   EXPECT_LT(took, 4000u);
 }
 
+// Wine's user32 lacks UpdatePerUserSystemParameters, so the rundll32 that a
+// window mark starts ends in Wine's crash dialog; it would lie over the
+// screen where the mouse goes next.
+void CloseForeignDialogs() {
+  const DWORD own[] = {GetCurrentProcessId(), suite->inspector->pid(), suite->target->pid()};
+  for (int round = 0; round < 20; ++round) {
+    bool found = false;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      const DWORD process = ProcessOfWindow(w);
+      if (!IsWindowVisible(w) || std::find(std::begin(own), std::end(own), process) != std::end(own)) {
+        continue;
+      }
+      if (WindowClass(w) == "#32770") {
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        found = true;
+      }
+    }
+    if (!found && round > 0) return;
+    PumpFor(250);
+  }
+}
+
 TEST_F(QuenmoorTest, SendMessageWindowSetsTheTitleAndTimesOutOnAHungTarget) {
+  CloseForeignDialogs();  // the colours below are read off the screen
   SelectTarget();
-  PostCommand(13);
-  HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (window = FindTopWindowOfProcess(suite->inspector->pid(), "#32769")) != nullptr; }, 5000));
+  HWND window = OpenSendWindow();
+  ASSERT_NE(window, nullptr);
+  // Above a crash dialog that may still come up.
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   HWND handleBox = FindControl(window, kHandleBoxId);
   ASSERT_TRUE(WaitUntil([&] { return GetText(handleBox) == Decimal(Target()); }, 3000))
       << "the handle box follows the current handle";
@@ -464,9 +507,16 @@ TEST_F(QuenmoorTest, SendMessageWindowSetsTheTitleAndTimesOutOnAHungTarget) {
   EXPECT_EQ(GetControlText(window, 1013), "Corvala");
   HWND result = FindControl(window, kResultBoxId);
   EXPECT_EQ(GetText(result), "返回数据");
+  // The placeholder is grey; a real result is black. Grey text on white
+  // has no pixel darker than its grey, however it is smoothed.
+  constexpr uint32_t kBlack = Rgb(0, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return ClientPixels(result).ShareOf(Rgb(0x80, 0x80, 0x80), 0x10) > 0; }, 3000));
+  EXPECT_EQ(ClientPixels(result).ShareOf(kBlack, 0x60), 0.0);
   ASSERT_TRUE(ClickControl(window, kSendButtonId));
   ASSERT_TRUE(WaitUntil([] { return WindowTitle(Target()) == "Corvala"; }, 5000));
   ASSERT_TRUE(WaitUntil([&] { return GetText(result) == "1"; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return ClientPixels(result).ShareOf(kBlack, 0x60) > 0; }, 3000))
+      << "the result is shown in black";
 
   // A target that stops answering: the result says so within seconds.
   PostMessageW(Target(), kTargetHangMessage, 7000, 0);
@@ -488,26 +538,71 @@ TEST_F(QuenmoorTest, SendMessageWindowSetsTheTitleAndTimesOutOnAHungTarget) {
   PumpFor(300);
 }
 
-// Wine's user32 lacks UpdatePerUserSystemParameters, so the rundll32 that a
-// window mark starts ends in Wine's crash dialog; it would lie over the
-// screen where the mouse goes next.
-void CloseForeignDialogs() {
-  const DWORD own[] = {GetCurrentProcessId(), suite->inspector->pid(), suite->target->pid()};
-  for (int round = 0; round < 20; ++round) {
-    bool found = false;
-    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-      const DWORD process = ProcessOfWindow(w);
-      if (!IsWindowVisible(w) || std::find(std::begin(own), std::end(own), process) != std::end(own)) {
-        continue;
-      }
-      if (WindowClass(w) == "#32770") {
-        PostMessageW(w, WM_CLOSE, 0, 0);
-        found = true;
-      }
-    }
-    if (!found && round > 0) return;
-    PumpFor(250);
+TEST_F(QuenmoorTest, SendMessageWindowLetsATargetWriteTheTextArgumentOnlyWithinItsBuffer) {
+  // A title longer than the smaller buffer: WM_GETTEXT fills the text
+  // argument, which must have room for wParam bytes, not for the typed "x".
+  Text title;
+  for (int i = 0; title.size() < 300; ++i) title += "title-" + std::to_string(i) + " ";
+  title.resize(300);
+  ASSERT_TRUE(SetWindowTextA(Target(), title.c_str()));
+  SelectTarget();
+  HWND window = OpenSendWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetControlText(window, kHandleBoxId) == Decimal(Target()); }, 3000));
+  HWND result = FindControl(window, kResultBoxId);
+  SendMessageW(FindControl(window, kLParamTypeId), CB_SETCURSEL, 1, 0);  // 文本型
+  const struct {
+    const char* wParam;
+    Text expected;
+  } cases[] = {
+      {"256", "255\r\n" + title.substr(0, 255)},
+      {"4096", "300\r\n" + title},
+      // wParam 0: nothing written back, only the count.
+      {"0", "0"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetText(FindControl(window, kMessageBoxId), "13"));  // WM_GETTEXT
+    ASSERT_TRUE(SetText(FindControl(window, kWParamBoxId), c.wParam));
+    ASSERT_TRUE(SetText(FindControl(window, kLParamBoxId), "x"));
+    ASSERT_TRUE(SetText(result, ""));
+    ASSERT_TRUE(ClickControl(window, kSendButtonId));
+    EXPECT_TRUE(WaitUntil([&] { return GetText(result) == c.expected; }, 5000))
+        << "wParam " << c.wParam << ": " << GetText(result);
+    ASSERT_TRUE(suite->inspector->IsRunning()) << "wParam " << c.wParam;
   }
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 3000, &answer));
+  SetWindowTextW(Target(), L"检查目标窗口");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  PumpFor(300);
+}
+
+TEST_F(QuenmoorTest, SearchLabelShowsItsWholeText) {
+  HWND label = FindControl(Main(), kSearchLabelId);
+  HWND search = FindControl(Main(), kSearchId);
+  HWND toolbar = FindControl(Main(), kToolbarId);
+  ASSERT_NE(label, nullptr);
+  RECT place{}, edit{}, bar{};
+  GetWindowRect(label, &place);
+  GetWindowRect(search, &edit);
+  GetWindowRect(toolbar, &bar);
+  // The text measured in the inspector's font (the same face and height,
+  // which the system maps to the same installed font here).
+  HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei");
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring text = L"查找窗口：";
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  EXPECT_EQ(GetText(label), "查找窗口：");
+  EXPECT_GE(place.right - place.left, extent.cx) << "the label holds its text on one line";
+  EXPECT_LE(place.right, edit.left);
+  EXPECT_GE(place.left, bar.right);
 }
 
 TEST_F(QuenmoorTest, DragToPickSelectsTheWindowUnderTheMouse) {
@@ -554,31 +649,41 @@ HWND FileNameBox(HWND dialog) {
   return nullptr;
 }
 
+// Command 9 on the current window, saved under `name` in the inspector's
+// folder and read back.
+forms::Image SaveCaptureOfCurrentWindow(const std::wstring& name) {
+  const std::wstring file = suite->inspector->folder() + L"\\" + name;
+  PostMessageW(suite->main, WM_COMMAND, static_cast<WPARAM>(kMenuBase + 9), 0);
+  forms::Image picture;
+  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
+  EXPECT_NE(dialog, nullptr) << "the save dialog opens";
+  HWND box = dialog ? FileNameBox(dialog) : nullptr;
+  EXPECT_NE(box, nullptr);
+  if (!box || !SetText(box, FromWide(file))) return picture;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(file) && !IsWindow(dialog); }, 8000));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(suite->main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return picture;
+  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
+  DWORD got = 0;
+  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(opened);
+  EXPECT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
+  return picture;
+}
+
 TEST_F(QuenmoorTest, CaptureSavesAPngOfTheWindowsSizeAndCopiesABitmap) {
   SelectTarget();
   RECT rect{};
   GetWindowRect(Target(), &rect);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  const std::wstring file = suite->inspector->folder() + L"\\目标截图.png";
-  PostCommand(9);
-  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
-  ASSERT_NE(dialog, nullptr) << "the save dialog opens";
-  HWND box = FileNameBox(dialog);
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(SetText(box, FromWide(file)));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  ASSERT_TRUE(WaitUntil([&] { return FileExists(file) && !IsWindow(dialog); }, 8000));
-  Settle();
-  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
-  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
-  DWORD got = 0;
-  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(opened);
-  forms::Image picture;
-  ASSERT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
+  // Under Wine another program's window prints black: only its size is
+  // checked here, its pixels with a window of the inspector's own below.
+  const forms::Image picture = SaveCaptureOfCurrentWindow(L"目标截图.png");
   EXPECT_EQ(picture.width, width);
   EXPECT_EQ(picture.height, height);
 
@@ -603,6 +708,29 @@ TEST_F(QuenmoorTest, CaptureSavesAPngOfTheWindowsSizeAndCopiesABitmap) {
   EXPECT_EQ(info.bmHeight, height);
 }
 
+TEST_F(QuenmoorTest, CaptureOfAWindowThatPrintsItselfHoldsItsPixels) {
+  // The inspector's own search box prints itself: white inside, whatever
+  // the display's bit depth.
+  HWND search = FindControl(Main(), kSearchId);
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(SetText(search, ""));
+  // A walk after the inspector was shown lists its own windows.
+  DWORD_PTR done = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuRefresh, 0, SMTO_NORMAL, 30000, &done));
+  const int index = NodeIndex(Decimal(search) + "|Edit|");
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(SelectTreeItem(suite->tree, static_cast<size_t>(index)));
+  ASSERT_TRUE(WaitUntil([&] { return CurrentHandle() == Decimal(search); }, 3000));
+  RECT rect{};
+  GetWindowRect(search, &rect);
+  const forms::Image picture = SaveCaptureOfCurrentWindow(L"搜索框截图.png");
+  ASSERT_EQ(picture.width, rect.right - rect.left);
+  ASSERT_EQ(picture.height, rect.bottom - rect.top);
+  // The pixels are B, G, R, A in memory: 0xAARRGGBB as a number.
+  const uint32_t middle = picture.pixels[static_cast<size_t>(picture.height / 2 * picture.width + picture.width / 2)];
+  EXPECT_EQ(middle & 0xFFFFFF, 0xFFFFFFu) << std::hex << middle;
+}
+
 TEST_F(QuenmoorTest, ScreenshotWithTreeAndGridFilled) {
   SelectTarget();
   PumpFor(300);
@@ -611,6 +739,29 @@ TEST_F(QuenmoorTest, ScreenshotWithTreeAndGridFilled) {
   EXPECT_FALSE(shot.IsBlank());
   EXPECT_GT(shot.DistinctColours(), 4u);
   shot.SaveBmp(ScreenshotDir() + L"\\quenmoor_inspector.bmp");
+}
+
+TEST_F(QuenmoorTest, RefreshListsHundredsOfWindowsOfOneProgramWithOnePicture) {
+  constexpr int kCrowd = 500;
+  StartOptions options;
+  options.exe = TestProgram(L"window_crowd");
+  options.arguments = std::to_wstring(kCrowd);
+  auto crowd = ProgramRun::Start(options);
+  ASSERT_NE(crowd, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TopWindowsOfProcess(crowd->pid()).size() >= kCrowd; }, 30000));
+  // Generous: the machine is shared; the benchmark measures the time.
+  DWORD_PTR done = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuRefresh, 0, SMTO_NORMAL, 60000, &done));
+  std::vector<int> images;
+  for (const auto& item : ReadTreeItems(suite->tree)) {
+    if (item.text.find("|QuenmoorCrowd|crowd ") != Text::npos) images.push_back(item.image);
+  }
+  ASSERT_EQ(images.size(), static_cast<size_t>(kCrowd));
+  EXPECT_GE(images.front(), 21) << "the program's own picture, after the built-in ones";
+  EXPECT_EQ(std::count(images.begin(), images.end(), images.front()), kCrowd)
+      << "one picture for all of them";
+  crowd->Kill();
+  ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuRefresh, 0, SMTO_NORMAL, 60000, &done));
 }
 
 TEST_F(QuenmoorTest, RunsOnWithoutTheLauncher) {

@@ -2,6 +2,7 @@
 // one program run for every case (Wine starts are the cost), in order, from
 // the hello to the end that follows the launcher's.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/long_text.h"
 
 namespace corvala::harness {
 namespace {
@@ -35,6 +37,10 @@ constexpr int kBusyButtons[] = {kLoadId, kRunId, kMinifyId, kBeautifyId, kPackId
 // The info box's controls (framework/forms/info_box_window.h).
 constexpr int kInfoBoxTextId = 1001;
 constexpr int kInfoBoxButtonId = 1002;
+
+// The window's private message that sets how long a transform may run
+// (wParam: milliseconds).
+constexpr UINT kSetTransformLimitMessage = WM_APP + 2;
 
 // Scintilla messages the test sends.
 constexpr UINT kSciGetLineEndPosition = 2136;
@@ -379,13 +385,10 @@ TEST_F(TessivarTest, BeautifyAndMinifyRewriteTheCodeOnAWorker) {
   ASSERT_TRUE(SetEditorText(Editor(), "function f(a){var b=a+1;return b;}"));
   SetControlText(window_, kLogId, "");
   ASSERT_TRUE(ClickControl(window_, kBeautifyId));
-  // The buttons stay disabled until the worker's result is in.
-  bool sawDisabled = false;
-  ASSERT_TRUE(WaitUntil([&] {
-    if (ButtonsEnabled(false)) sawDisabled = true;
-    return LogEndsWith("-->代码格式化成功！") && ButtonsEnabled(true);
-  }, 20000)) << Log();
-  EXPECT_TRUE(sawDisabled);
+  // A worker this small ends within milliseconds, between two looks at the
+  // buttons: that they stay disabled while a worker runs is checked with one
+  // that never ends (TessivarStuckWorkerTest).
+  ASSERT_TRUE(WaitUntil([&] { return LogEndsWith("-->代码格式化成功！") && ButtonsEnabled(true); }, 20000)) << Log();
   EXPECT_EQ(Log(), "\r\n-->正在格式化JS代码...\r\n-->代码格式化成功！");
   EXPECT_EQ(ReadEditorText(Editor()), "function f(a) {\n    var b = a + 1;\n    return b;\n}");
 
@@ -398,10 +401,72 @@ TEST_F(TessivarTest, BeautifyAndMinifyRewriteTheCodeOnAWorker) {
   ASSERT_TRUE(SetEditorText(Editor(), broken));
   SetControlText(window_, kLogId, "");
   ASSERT_TRUE(ClickControl(window_, kMinifyId));
-  ASSERT_TRUE(WaitUntil([] { return LastLogLine().find("-->压缩代码失败：") == 0 && ButtonsEnabled(true); }, 20000))
-      << Log();
+  // JSMin's own words, its offending character being the line end.
+  const Text failed = "-->压缩代码失败：Error: unterminated string literal: \n";
+  ASSERT_TRUE(WaitUntil([&] { return LogEndsWith(failed) && ButtonsEnabled(true); }, 20000)) << Log();
   EXPECT_EQ(Log().find("成功"), Text::npos) << Log();
   EXPECT_EQ(ReadEditorText(Editor()), broken);
+}
+
+TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
+  constexpr int kCount = 2000;
+  Text code;
+  auto FunctionName = [](int i) { return Text("g").append(std::to_string(i)); };
+  for (int i = 0; i < kCount; ++i) code += "function " + FunctionName(i) + "(a,b){return a+b;}\r\n";
+  ASSERT_TRUE(SetEditorText(Editor(), code));
+  SetControlText(window_, kLogId, "");
+  HWND list = Control(kFunctionListId);
+  AnswerProbe probe(window_, 1, 10000);
+  ASSERT_TRUE(ClickControl(window_, kLoadId));
+  ASSERT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == kCount && ButtonsEnabled(true); }, 60000));
+  probe.Stop();
+  // Generous: the machine is shared; a load a function at a time stops
+  // answering for a minute.
+  EXPECT_LT(probe.LongestMs(0), 3000.0);
+  const Text log = ReadLongText(Control(kLogId));
+  const std::string tail = "-->方法名排列成功！\r\n-->---------------------------------------------<--\r\n-->当前代码:加载成功";
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  // Every function listed once, and one log line per entry in the list's
+  // order (the control's order, not necessarily the code's).
+  const std::vector<Text> entries = FunctionEntries();
+  ASSERT_EQ(entries.size(), static_cast<size_t>(kCount));
+  std::set<Text> expected;
+  for (int i = 0; i < kCount; ++i) expected.insert(FunctionName(i) + "(参,参)");
+  EXPECT_EQ(std::set<Text>(entries.begin(), entries.end()), expected);
+  size_t at = 0;
+  for (const Text& entry : entries) {
+    at = log.find("\r\n-->正在输方法名:" + entry.substr(0, entry.find('(')) + "\r\n", at);
+    ASSERT_NE(at, Text::npos) << entry;
+  }
+  Text call = entries[0];
+  for (size_t p = call.find("参"); p != Text::npos; p = call.find("参")) call.replace(p, 2, "\"\"");
+  EXPECT_EQ(GetControlText(window_, kCallBoxId), call);
+}
+
+// The list keeps no entry of an earlier load, whether it shrinks by a few
+// entries or by thousands, and a load of the same code makes its first
+// entry current afresh.
+TEST_F(TessivarTest, EachLoadListsOnlyItsOwnFunctions) {
+  const struct {
+    Text code;
+    std::set<Text> entries;
+  } loads[] = {
+      {"function a1(x){}\r\nfunction a2(){}\r\nfunction a3(x,y){}", {"a1(参)", "a2()", "a3(参,参)"}},
+      {"function b1(){}", {"b1()"}},
+      {"function b1(){}", {"b1()"}},
+      {"var nothing = 1;", {}},
+  };
+  for (const auto& load : loads) {
+    ASSERT_TRUE(SetControlText(window_, kCallBoxId, "left over"));
+    LoadCleanly(load.code);
+    const std::vector<Text> entries = FunctionEntries();
+    EXPECT_EQ(std::set<Text>(entries.begin(), entries.end()), load.entries) << load.code;
+    EXPECT_EQ(entries.size(), load.entries.size()) << load.code;
+    if (!entries.empty()) {
+      EXPECT_NE(GetControlText(window_, kCallBoxId), "left over") << load.code;
+    }
+  }
 }
 
 TEST_F(TessivarTest, PackThenUnpackGivesBackTheCode) {
@@ -470,6 +535,60 @@ TEST_F(TessivarTest, HeartbeatKeepsItAliveAndItEndsAfterTheLauncher) {
   launcher_->Close();
   DWORD exitCode = 1;
   ASSERT_TRUE(run_->WaitForExit(2500, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+}
+
+// A script that never ends, in a run of its own: its worker spins for good.
+// The transform is given up after the limit (shortened here), the buttons
+// come back and work, and closing the window ends the program at once with
+// a worker given up and another one still awaited.
+TEST(TessivarStuckWorkerTest, NeverEndingTransformIsGivenUpAndCloseEndsTheProgram) {
+  FakeLauncher launcher;
+  StartOptions options;
+  options.exe = PluginDir() + L"\\Tessivar.exe";
+  auto run = ProgramRun::Start(options);
+  ASSERT_NE(run, nullptr);
+  HWND window = run->WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  auto buttonsEnabled = [&](bool enabled) {
+    for (int id : kBusyButtons) {
+      if ((IsWindowEnabled(FindControl(window, id)) != FALSE) != enabled) return false;
+    }
+    return true;
+  };
+  HWND log = FindControl(window, kLogId);
+  auto logEndsWith = [&](const Text& tail) {
+    const Text text = ReadLongText(log);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  DWORD_PTR previous = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(window, kSetTransformLimitMessage, 2000, 0, SMTO_NORMAL, 5000, &previous));
+  EXPECT_EQ(previous, 30000u) << "the limit a user gets";
+
+  ASSERT_TRUE(SetEditorText(FindControl(window, kEditorId), "while(1){}"));
+  ASSERT_TRUE(ClickControl(window, kUnpackId));
+  ASSERT_TRUE(WaitUntil([&] { return buttonsEnabled(false); }, 5000));
+  PumpFor(1000);
+  EXPECT_TRUE(buttonsEnabled(false)) << "awaited until the limit";
+  ASSERT_TRUE(WaitUntil([&] { return logEndsWith("代码解密失败：脚本运行超过2秒仍未结束，已放弃") && buttonsEnabled(true); },
+                        15000))
+      << ReadLongText(log);
+  EXPECT_EQ(ReadEditorText(FindControl(window, kEditorId)), "while(1){}");
+
+  // The buttons work again while the given-up worker spins on.
+  ASSERT_TRUE(SetEditorText(FindControl(window, kEditorId), "function f(a){return a;}"));
+  ASSERT_TRUE(ClickControl(window, kBeautifyId));
+  ASSERT_TRUE(WaitUntil([&] { return logEndsWith("-->代码格式化成功！") && buttonsEnabled(true); }, 20000))
+      << ReadLongText(log);
+  EXPECT_EQ(ReadEditorText(FindControl(window, kEditorId)), "function f(a) {\n    return a;\n}");
+
+  // A second never-ending transform, still awaited, when the window closes.
+  ASSERT_TRUE(SetEditorText(FindControl(window, kEditorId), "while(1){}"));
+  ASSERT_TRUE(ClickControl(window, kUnpackId));
+  ASSERT_TRUE(WaitUntil([&] { return buttonsEnabled(false); }, 5000));
+  ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(run->WaitForExit(5000, &exitCode)) << "closing the window ends the program";
   EXPECT_EQ(exitCode, 0u);
 }
 

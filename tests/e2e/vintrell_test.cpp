@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -50,6 +51,64 @@ bool WriteFileText(const std::wstring& path, const Text& content) {
   return std::fclose(out) == 0 && written;
 }
 
+// A text of any length, read as another program reads an edit box: the
+// length first, then the whole text (the harness's reader stops at 4K).
+Text LongControlText(HWND parent, int id) {
+  HWND box = FindControl(parent, id);
+  DWORD_PTR length = 0;
+  if (!box || !SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &length)) return "(no answer)";
+  std::wstring wide(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
+                           30000, &copied)) {
+    return "(no answer)";
+  }
+  wide.resize(std::min<size_t>(copied, length));
+  return FromWide(wide);
+}
+
+// The standard Base64 alphabet with padding, as a reference of our own.
+Text ReferenceBase64(const Text& text) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  Text out;
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, text.size() - i);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<uint8_t>(text[i + k]) : 0);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// About `size` bytes of GBK: hanzi, ASCII words, and every kind of line
+// break an edit box might change (CR LF, a lone LF, a lone CR) and tabs;
+// none of them when `oneLine`.
+Text LargeInput(size_t size, bool oneLine) {
+  const Text pieces[] = {"中文", "编码", " Base64 ", "繁體", "abc123", "\t", "\r\n", "\n", "\r", "！？"};
+  Text text;
+  for (size_t i = 0; text.size() < size; ++i) {
+    const Text& piece = pieces[(i * 7 + i / 10) % std::size(pieces)];
+    if (oneLine && piece.find_first_of("\r\n") != Text::npos) continue;
+    text += piece;
+  }
+  return text;
+}
+
+// How many pixel rows of a box's area hold dark (text) pixels.
+int RowsWithText(const Image& shot, const RECT& area) {
+  int rows = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const uint32_t p = shot.At(x, y);
+      if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 // One running tool with its boxes.
 struct Tool {
   std::unique_ptr<ProgramRun> run;
@@ -78,6 +137,16 @@ struct Tool {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(main, WM_COMMAND, static_cast<WPARAM>(command), 0, SMTO_NORMAL, 10000, &result);
     return Output();
+  }
+  // A menu item's command on a big text: true when it was handled in time.
+  bool RunLongItem(int command) const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(main, WM_COMMAND, static_cast<WPARAM>(command), 0, SMTO_NORMAL, 60000, &result) != 0;
+  }
+  // The window takes other messages again.
+  bool Answers() const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
   }
   HWND ToolbarHost() const { return FindControl(main, kToolbarId); }
   // A click on a button that opens nothing: sent, so it is done on return.
@@ -352,6 +421,51 @@ TEST_F(VintrellTest, ScreenshotOfAReportShowsTheChineseText) {
   }
   EXPECT_GT(dark, 2000);
   EXPECT_GT(shot.DistinctColours(), 4u);
+}
+
+TEST_F(VintrellTest, LongTextsGoThroughBase64AndBackByteForByte) {
+  struct Case {
+    const char* what;
+    Text input;
+  };
+  const Case cases[] = {
+      {"200 KB in lines broken every way", LargeInput(200 * 1024, false)},
+      {"200 KB on one line", LargeInput(200 * 1024, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SetControlText(T().main, kInputId, c.input));
+    ASSERT_EQ(LongControlText(T().main, kInputId), c.input) << "the input box keeps every byte";
+    ASSERT_TRUE(T().RunLongItem(Item(1, 7)));  // BASE64加密
+    const Text base64 = ReferenceBase64(c.input);
+    EXPECT_EQ(LongControlText(T().main, kOutputId), base64) << "one line of " << base64.size();
+    EXPECT_TRUE(T().Answers());
+    // The result's one long line shows wrapped over the whole box, as an
+    // edit box that wraps would show it.
+    PumpFor(300);
+    const Image shot = CaptureWindow(T().main);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_GT(RowsWithText(shot, RECT{10, 260, 700, 505}), 100);
+    T().Press(kSwap);
+    EXPECT_EQ(LongControlText(T().main, kInputId), base64);
+    EXPECT_EQ(LongControlText(T().main, kOutputId), c.input);
+    ASSERT_TRUE(T().RunLongItem(Item(1, 8)));  // BASE64解密
+    EXPECT_EQ(LongControlText(T().main, kOutputId), c.input);
+    EXPECT_EQ(LongControlText(T().main, kInputId), base64);
+    EXPECT_TRUE(T().Answers());
+  }
+  T().Press(kClear);
+}
+
+TEST_F(VintrellTest, BytesThatFormNoGbkCharacterStayAsTheyAreInsideTheTool) {
+  // 81 0D 0A FF 41 80: a lead byte before a line break, bytes no GBK text
+  // has. Decoded into the output box, taken up again by 上下交换 and encoded,
+  // they give the same Base64 back.
+  T().RunItem(Item(1, 8), "gQ0K/0GA");
+  T().Press(kSwap);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(T().main, WM_COMMAND, Item(1, 7), 0, SMTO_NORMAL, 10000, &result);
+  EXPECT_EQ(T().Output(), "gQ0K/0GA");
 }
 
 TEST_F(VintrellTest, SettingsFileOfOtherKeysChangesBothKeys) {

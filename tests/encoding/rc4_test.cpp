@@ -112,11 +112,37 @@ TEST(EncodingSettings, DefaultsAreTheKnownKeys) {
 
 TEST(EncodingSettings, ParsesLinesAndSkipsWhatItDoesNotKnow) {
   const EncodingSettings s =
-      ParseEncodingSettings("# comment\r\n menu_key =my key \r\nother=1\nno equals\nreport_key=\n");
+      ParseEncodingSettings("# comment\r\n menu_key =my key \r\nother=1\nno equals\n");
   EXPECT_EQ(s.menuKey, "my key ");
   EXPECT_EQ(s.reportKey, "583946270");
   const EncodingSettings t = ParseEncodingSettings("report_key=a=b");
   EXPECT_EQ(t.reportKey, "a=b");
+}
+
+TEST(EncodingSettings, AnEmptyValueIsTheEmptyKeyAndAMissingLineTheDefault) {
+  struct Case {
+    const char* content;
+    const char* menuKey;
+    const char* reportKey;
+  };
+  const Case cases[] = {
+      {"menu_key=\r\nreport_key=\r\n", "", ""},
+      {"menu_key=\n", "", "583946270"},
+      {"report_key=", "tandrol", ""},
+      {"menu_key=a\r\nmenu_key=\r\n", "", "583946270"},  // the last line counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const EncodingSettings s = ParseEncodingSettings(c.content);
+    EXPECT_EQ(s.menuKey, c.menuKey);
+    EXPECT_EQ(s.reportKey, c.reportKey);
+    const EncodingSettings back = ParseEncodingSettings(FormatEncodingSettings(s));
+    EXPECT_EQ(back.menuKey, s.menuKey);
+    EXPECT_EQ(back.reportKey, s.reportKey);
+  }
+  // The empty key reaches the cipher as the empty key, not as the default.
+  const EncodingSettings empty = ParseEncodingSettings("menu_key=\r\n");
+  EXPECT_EQ(Rc4EncipherText("A", empty.menuKey), "43");  // 0x41 ^ 2: the identity state
 }
 
 TEST(EncodingSettings, FormatAndParseRoundTrip) {

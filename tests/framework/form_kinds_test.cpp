@@ -2,6 +2,8 @@
 // radio groups, tab pages, scroll bar, combo box, pictures from bytes and the
 // input dialog. Real windows in this process.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -121,6 +123,14 @@ TEST(RichEditKind, PlainGbkTextRoundTripsWithCrLf) {
                         Text(40000, 'x') + "尾"};
   for (const Text& text : texts) {
     SCOPED_TRACE(text.substr(0, 20));
+    edit->SetText(text);
+    EXPECT_EQ(edit->GetText(), text);
+  }
+  // The box reads a streamed text in pieces of a few kilobytes: a line break
+  // that straddles two pieces is still one line break.
+  for (const std::size_t before : {1023u, 2047u, 4095u, 8191u}) {
+    SCOPED_TRACE(before);
+    const Text text = Text(before, 'x') + "\r\n" + Text(before, 'y') + "\r\n" + "z";
     edit->SetText(text);
     EXPECT_EQ(edit->GetText(), text);
   }
@@ -452,6 +462,68 @@ TEST(PicturesFromBytes, EveryFormatDecodesToItsSizeAndColours) {
     EXPECT_FALSE(DecodePicture(c.data, c.size, image));
     EXPECT_TRUE(image.empty());
   }
+}
+
+TEST(PicturesFromBytes, SizeFitsSidesAndPixelCount) {
+  struct Case {
+    long long width, height;
+    bool fits;
+  } cases[] = {{1, 1, true},         {8192, 8192, true},  {16384, 1, true},   {1, 16384, true},
+               {8192, 8193, false},  {16384, 16384, false}, {16385, 1, false}, {0, 5, false},
+               {5, -1, false},       {65535, 65535, false}};
+  for (const Case& c : cases) EXPECT_EQ(PictureSizeFits(c.width, c.height), c.fits) << c.width << "x" << c.height;
+}
+
+// A PNG of a single IHDR chunk naming the size, with its checksum right, so
+// that only the size can make the decoder refuse it.
+std::vector<unsigned char> PngHeaderNaming(uint32_t width, uint32_t height) {
+  std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  std::vector<unsigned char> chunk = {'I', 'H', 'D', 'R'};
+  for (uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<unsigned char>(v >> shift));
+  }
+  chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : chunk) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  file.insert(file.end(), chunk.begin(), chunk.end());
+  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<unsigned char>(crc >> shift));
+  return file;
+}
+
+TEST(PicturesFromBytes, HeadersNamingMorePixelsThanTheLimitAreRefusedBeforeTheirRoomIsTaken) {
+  // 16384 x 16384 keeps within the side limit but names a gigabyte of
+  // pixels; a file of a few hundred bytes must not make the decoder set it
+  // aside (and clear it to grey) before finding the data missing.
+  std::vector<unsigned char> jpeg(kSolidJpeg, kSolidJpeg + sizeof(kSolidJpeg));
+  const unsigned char frame[] = {0xFF, 0xC0};
+  const auto sof = std::search(jpeg.begin(), jpeg.end(), frame, frame + 2);
+  ASSERT_NE(sof, jpeg.end());
+  sof[5] = 0x40, sof[6] = 0x00, sof[7] = 0x40, sof[8] = 0x00;
+  std::vector<unsigned char> bmp(kTinyBmp, kTinyBmp + sizeof(kTinyBmp));
+  bmp[18] = 0x00, bmp[19] = 0x40, bmp[22] = 0x00, bmp[23] = 0x40;
+  std::vector<unsigned char> gif(kTinyGif, kTinyGif + sizeof(kTinyGif));
+  gif[6] = 0x00, gif[7] = 0x40, gif[8] = 0x00, gif[9] = 0x40;
+  const std::vector<unsigned char> png = PngHeaderNaming(16384, 16384);
+  const std::vector<unsigned char> pngJustOver = PngHeaderNaming(8192, 8193);
+  struct Case {
+    const char* what;
+    const std::vector<unsigned char>& file;
+  } cases[] = {{"png", png}, {"png one row over", pngJustOver}, {"jpeg", jpeg}, {"bmp", bmp}, {"gif", gif}};
+  PROCESS_MEMORY_COUNTERS before{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    EXPECT_FALSE(DecodePicture(c.file.data(), c.file.size(), image));
+    EXPECT_TRUE(image.empty());
+  }
+  PROCESS_MEMORY_COUNTERS after{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after)));
+  EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, size_t{64} << 20);
 }
 
 TEST(PicturesFromBytes, JpegWhoseDataEndsEarlyKeepsItsDecodedRowsAndShowsTheRestGrey) {

@@ -41,7 +41,7 @@ TEST(ByteMode, TimeAndFileMarkersAreSubstituted) {
   EXPECT_EQ(SubstituteFileBytes("x", {}), TextToBytes("x"));
 }
 
-TEST(SubmitRefusal, UrlFirstThenPostBody) {
+TEST(SubmitRefusal, UrlFirstThenPortThenPostBody) {
   struct Case {
     Text url;
     int method;
@@ -54,6 +54,11 @@ TEST(SubmitRefusal, UrlFirstThenPostBody) {
       {"http://h/", 1, "x=1", std::nullopt},
       {"http://h/", 0, "", std::nullopt},
       {"http://h/", 2, "", std::nullopt},
+      // A port the system's 16 bits cannot hold, or none at all, is refused
+      // before the POST body is looked at.
+      {"http://127.0.0.1:70000/?x", 1, "", Text(kBadPortMessage)},
+      {"http://127.0.0.1:x/", 0, "", Text(kBadPortMessage)},
+      {"http://h:65535/", 0, "", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(SubmitRefusal(c.url, c.method, c.body), c.message) << c.url << c.method;
 }

@@ -33,6 +33,9 @@ TEST(WinInetHeaders, CompletedInOrderWithCookiesAndNoEmptyLines) {
   EXPECT_EQ(CompleteWinInetHeaders("", "http://h/p", ""),
             "Accept: */*\r\nReferer: http://h/p\r\nAccept-Language: zh-cn\r\n"
             "Content-Type: application/x-www-form-urlencoded");
+  // The fragment stays with the page.
+  EXPECT_EQ(CompleteWinInetHeaders("", "http://h/p?q=1#frag", "").substr(0, 38),
+            "Accept: */*\r\nReferer: http://h/p?q=1\r\n");
   // Letter case matters in the tests: a lower-case accept line gets its own.
   EXPECT_EQ(CompleteWinInetHeaders("accept: text/html", "u", "").substr(0, 32), "accept: text/html\r\nAccept: */*\r\n");
   EXPECT_EQ(CompleteWinInetHeaders("Accept: a\r\n\r\nX: 1\r\n", "u", "").substr(0, 18), "Accept: a\r\nX: 1\r\nR");

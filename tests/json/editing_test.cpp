@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Editing, EditCases, ::testing::Values(
            R"({"a":{"k":null},"b":{"x":1}})"},
   EditCase{"graft {\"k\":1,} at a", [](JsonDocument& d) { return int32_t{d.InsertJsonText("a", R"({"k":1,})")}; }, 0, kBase},
   EditCase{"graft an unfinished member", [](JsonDocument& d) { return int32_t{d.InsertJsonText("a", R"({"k":)")}; }, 0, kBase},
-  EditCase{"graft a cut string", [](JsonDocument& d) { return int32_t{d.InsertJsonText("a", R"(["s)")}; }, 1,
-           R"({"a":["s"],"b":{"x":1}})"},
+  // Strict parsing refuses a text cut short, so nothing is grafted.
+  EditCase{"graft a cut string", [](JsonDocument& d) { return int32_t{d.InsertJsonText("a", R"(["s)")}; }, 0, kBase},
   EditCase{"graft y:[1] at b with its name", [](JsonDocument& d) { return int32_t{d.InsertJsonText("b", R"("y":[1])", true)}; }, 1,
            R"({"a":[10,20,30],"y":[1]})"},
   EditCase{"graft y:[1] at b", [](JsonDocument& d) { return int32_t{d.InsertJsonText("b", R"("y":[1])")}; }, 1,

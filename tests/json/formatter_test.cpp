@@ -55,6 +55,55 @@ TEST(Formatter, BeautifyOfItsOwnOutputIsTheSame) {
   }
 }
 
+// Texts whose layout the measure must follow: brackets that stay on their
+// line or not, negative depth, strings with escapes, raw breaks and TABs.
+TEST(Formatter, BeautifiedLengthIsTheLengthOfTheResult) {
+  const char* texts[] = {"",
+                         R"({"a":1,"b":[1,2]})",
+                         "[1],[2]",
+                         "{},{}",
+                         "]],1",
+                         "{\"a\":[{\"b\":{}}]}",
+                         "[\"x\ty\", \"q\\\" ,\"]",
+                         "[\"a\nb\"],{",
+                         "\"k\":\t{\r\n}",
+                         "\"\x81\x5C\",[1]"};
+  for (const char* text : texts) EXPECT_EQ(BeautifiedJsonLength(text), BeautifyJsonText(text).size()) << text;
+  std::mt19937 rng(11);
+  for (int k = 0; k < 50; ++k) {
+    const std::string text = test::RandomJson(rng);
+    EXPECT_EQ(BeautifiedJsonLength(text), BeautifyJsonText(text).size()) << text;
+  }
+}
+
+std::string NestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(Formatter, DeepNestingIsMeasuredAndRefusedBeyondTheBound) {
+  // Each level's two lines carry its depth in TABs: n levels make
+  // n(n - 1) + 7n bytes.
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(BeautifyJsonText(NestedArrays(n)).size(), static_cast<size_t>(n * (n - 1) + 7 * n));
+  }
+  const uint64_t n = 100000;
+  const std::string deep = NestedArrays(static_cast<int>(n));
+  EXPECT_EQ(BeautifiedJsonLength(deep), n * (n - 1) + 7 * n);
+
+  Text result = "untouched";
+  uint64_t length = 0;
+  EXPECT_FALSE(BeautifyJsonTextWithin(deep, kMostBeautifiedJsonBytes, result, length));
+  EXPECT_EQ(result, "untouched");
+  EXPECT_EQ(length, n * (n - 1) + 7 * n);
+
+  // At the bound the text is laid out; one byte less refuses it.
+  const std::string text = R"({"a":[1,{"b":2}]})";
+  const uint64_t exact = BeautifyJsonText(text).size();
+  EXPECT_FALSE(BeautifyJsonTextWithin(text, exact - 1, result, length));
+  EXPECT_EQ(result, "untouched");
+  EXPECT_TRUE(BeautifyJsonTextWithin(text, exact, result, length));
+  EXPECT_EQ(result, BeautifyJsonText(text));
+  EXPECT_EQ(length, exact);
+}
+
 TEST(Formatter, NewlineIndent) {
   EXPECT_EQ(NewlineIndent(2), "\r\n\t\t");
   EXPECT_EQ(NewlineIndent(0), "\r\n");
@@ -67,6 +116,24 @@ TEST_P(UnescapeCases, DecodeTheStoredForm) {
   Text result = "old";
   UnescapeJsonString(GetParam().in, result);
   EXPECT_EQ(test::Hex(result), test::Hex(GetParam().out)) << GetParam().in;
+  EXPECT_EQ(UnescapedJsonLength(GetParam().in), result.size()) << GetParam().in;
+}
+
+TEST_P(UnescapeCases, BeginningsArePrefixesThatNeverCutACharacter) {
+  Text full;
+  UnescapeJsonString(GetParam().in, full);
+  for (size_t most = 0; most <= full.size() + 1; ++most) {
+    SCOPED_TRACE(most);
+    Text beginning = "old";
+    const bool whole = UnescapeJsonStringBeginning(GetParam().in, most, beginning);
+    EXPECT_LE(beginning.size(), most);
+    EXPECT_EQ(full.compare(0, beginning.size(), beginning), 0) << test::Hex(beginning);
+    EXPECT_EQ(whole, beginning == full);
+    // Only a character that does not fit is left out: one of at most two bytes.
+    if (!whole) {
+      EXPECT_GT(beginning.size() + 2, most);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{R"(ab\u0000cd)", "ab"},
                       // The trail byte 0x5C of a GBK character starts no escape.
                       TextCase{"\x81\x5Cn", "\x81\x5Cn"}, TextCase{"\\\x81\x5Cn", "\\\x81\x5Cn"},
+                      TextCase{R"(\u4e2d\u4e2dx)", "\xD6\xD0\xD6\xD0x"},
+                      TextCase{"\xD6\xD0\xD6\xD0\\n", "\xD6\xD0\xD6\xD0\n"},
                       TextCase{"", ""}));
 
 TEST(Formatter, UnescapeMayWriteIntoItsInput) {

@@ -56,10 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Parser, ParseCases, ::testing::Values(
   ParseCase{R"("a":1,"b":"x")", true, true, 0, "a=1@1:1/4 | b=x@1:2/4"},
   ParseCase{R"(xx {"a":1})", false, false, 0, "={ 1 }@1:4/0 | a=1@2:1/4"},
   ParseCase{R"(xx {"a":1})", true, false, 2, "", 1},
-  ParseCase{R"({"a":"x)", true, false, 0, "={ 1 }@1:4/0 | a=x@2:2/4"},
-  ParseCase{"[1,[2", true, false, 0, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=[ 1 ]@2:5/5 | [0]=2@3:1/5"},
+  // A text cut short is refused in strict mode at its end, and closed as far
+  // as tolerant mode closes it.
+  ParseCase{R"({"a":"x)", true, false, 91, "={ 1 }@1:4/0 | a=x@2:2/4", 7},
+  ParseCase{"[1,[2", true, false, 91, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=[ 1 ]@2:5/5 | [0]=2@3:1/5", 5},
   // Cut right after the colon: the object and the member stay open.
-  ParseCase{R"({"a":)", true, false, 0, "=@1:4/0 | a=@2:0/4"},
+  ParseCase{R"({"a":)", true, false, 91, "=@1:4/0 | a=@2:0/4", 5},
   ParseCase{R"({"a":"x\"y"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\"y@2:2/4)"},
   ParseCase{R"({"a":"x\\"})", true, false, 0, R"(={ 1 }@1:4/0 | a=x\\@2:2/4)"},
   // Strict mode reads a name as a JSON string: the escaped quote is part of
@@ -203,6 +205,135 @@ TEST(Parser, ClosingCompletesStringsAndLiteralsButNotNamesOrColons) {
   EXPECT_FALSE(JsonDocument().CloseOpenStructures());
 }
 
+// Texts that end before their JSON does.
+struct TruncationCase {
+  const char* text;
+  int32_t line;
+  int32_t column;
+  const char* dump;  // the tree either mode leaves
+};
+
+// clang-format off
+const TruncationCase kTruncations[] = {
+  {R"({"a":"xy)", 0, 8, "={ 1 }@1:4/0 | a=xy@2:2/4"},
+  {R"({"a":["x\)", 0, 9, R"(={ 1 }@1:4/0 | a=[ 1 ]@2:5/4 | [0]=x\\@3:2/5)"},
+  {R"({"ab)", 0, 4, "=@1:4/0 | ab=@2:0/4"},
+  {R"({"ab")", 0, 5, "=@1:4/0 | ab=@2:0/4"},
+  {R"({"a":[1,2)", 0, 9, "={ 1 }@1:4/0 | a=[ 2 ]@2:5/4 | [0]=1@3:1/5 | [1]=2@3:1/5"},
+  {"[tru", 0, 4, "=[ 1 ]@1:5/0 | [0]=tru@2:0/5"},
+  {"[true", 0, 5, "=[ 1 ]@1:5/0 | [0]=true@2:3/5"},
+  // Closing after a comma ends with a trailing empty member, as "[1,]" does
+  // in tolerant mode.
+  {"[1,", 0, 3, "=[ 2 ]@1:5/0 | [0]=1@2:1/5 | [1]=@2:6/5"},
+  {"{\"a\":1,\r\n", 1, 0, "={ 2 }@1:4/0 | a=1@2:1/4 | =@2:6/4"},
+  {R"({"a":)", 0, 5, "=@1:4/0 | a=@2:0/4"},
+  {"[\n  {\"a\": [[", 1, 10,
+   "=[ 1 ]@1:5/0 | [0]={ 1 }@2:4/5 | a=[ 1 ]@3:5/4 | [0]=[ 0 ]@4:5/5"},
+  {"{\"a\":{}", 0, 7, "={ 1 }@1:4/0 | a={ 0 }@2:4/4"},
+  {"[", 0, 1, "=[ 0 ]@1:5/0"},
+};
+// clang-format on
+
+TEST(Truncations, StrictModeRefusesThemAtTheEndWholeOrInPieces) {
+  for (const TruncationCase& c : kTruncations) {
+    SCOPED_TRACE(c.text);
+    const std::string_view text = c.text;
+    for (size_t size = 0; size <= text.size(); ++size) {
+      JsonDocument doc;
+      if (size == 0) {
+        EXPECT_EQ(doc.ParseText(text, true), 91);
+      } else {
+        for (size_t at = 0; at < text.size(); at += size) doc.AddJsonText(text.substr(at, size), true);
+        EXPECT_EQ(doc.GetErrorInfo(), 0) << "the end is not known before it comes";
+        doc.CloseOpenStructures();
+      }
+      int32_t position = 0, line = -1, column = -1;
+      ASSERT_EQ(doc.GetErrorInfo(nullptr, &position, &line, &column), 91) << "pieces of " << size;
+      EXPECT_EQ(position, static_cast<int32_t>(text.size())) << "pieces of " << size;
+      EXPECT_EQ(line, c.line) << "pieces of " << size;
+      EXPECT_EQ(column, c.column) << "pieces of " << size;
+      EXPECT_EQ(Dump(doc), c.dump) << "pieces of " << size;
+      // Refused for good, like every other error.
+      EXPECT_EQ(doc.AddJsonText("]}"), 91);
+    }
+  }
+}
+
+TEST(Truncations, TolerantModeClosesThemSilently) {
+  for (const TruncationCase& c : kTruncations) {
+    const std::string_view text = c.text;
+    for (size_t size = 0; size <= text.size(); ++size) {
+      JsonDocument doc;
+      if (size == 0) {
+        EXPECT_EQ(doc.ParseText(text, false), 0) << c.text;
+      } else {
+        for (size_t at = 0; at < text.size(); at += size) doc.AddJsonText(text.substr(at, size), false);
+        doc.CloseOpenStructures();
+      }
+      EXPECT_EQ(doc.GetErrorInfo(), 0) << c.text << " in pieces of " << size;
+      EXPECT_EQ(Dump(doc), c.dump) << c.text << " in pieces of " << size;
+    }
+  }
+}
+
+TEST(Truncations, MessageSaysWhereTheTextStoppedAndWhatIsOpen) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"a":[1,2)",
+       "JSON代码不完整，文本结束于成员值中，尚未闭合 2 层：对象“{”、数组“[”\r\n"
+       "调用方法:CloseOpenStructures()"},
+      {R"({"a":"x)", "JSON代码不完整，文本结束于字符串值中，尚未闭合 1 层：对象“{”\r\n调用方法:CloseOpenStructures()"},
+      {R"([{"a)", "JSON代码不完整，文本结束于成员名中，尚未闭合 2 层：数组“[”、对象“{”\r\n调用方法:CloseOpenStructures()"},
+      {R"({"a")",
+       "JSON代码不完整，文本结束于成员名之后（缺少冒号与成员值），尚未闭合 1 层：对象“{”\r\n"
+       "调用方法:CloseOpenStructures()"},
+      {R"({"a":)",
+       "JSON代码不完整，文本结束于冒号之后（缺少成员值），尚未闭合 1 层：对象“{”\r\n调用方法:CloseOpenStructures()"},
+      {"[1,", "JSON代码不完整，文本结束于逗号之后（缺少下一个元素），尚未闭合 1 层：数组“[”\r\n"
+              "调用方法:CloseOpenStructures()"},
+      {R"({"a":1,)", "JSON代码不完整，文本结束于逗号之后（缺少下一个成员），尚未闭合 1 层：对象“{”\r\n"
+                     "调用方法:CloseOpenStructures()"},
+      {"[[]", "JSON代码不完整，文本结束于数组内，尚未闭合 1 层：数组“[”\r\n调用方法:CloseOpenStructures()"},
+      // Deep texts name only the innermost containers.
+      {std::string(5000, '[') + "{",
+       "JSON代码不完整，文本结束于对象内，尚未闭合 5001 层：……、数组“[”、数组“[”、数组“[”、数组“[”、"
+       "数组“[”、对象“{”\r\n调用方法:CloseOpenStructures()"},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc;
+    ASSERT_EQ(doc.ParseText(c.text, true), 91) << c.text;
+    Text message;
+    doc.GetErrorInfo(&message);
+    EXPECT_EQ(message, Text(c.message)) << c.text;
+  }
+}
+
+TEST(Truncations, NamingModeEndsItsLastValueWithTheText) {
+  struct Case {
+    const char* text;
+    int32_t code;
+    const char* dump;
+  };
+  const Case cases[] = {
+      // The members have no closing brace: a number or literal last is whole.
+      {R"("a":1,"b":2)", 0, "a=1@1:1/4 | b=2@1:1/4"},
+      {R"("a":true)", 0, "a=true@1:3/4"},
+      {R"("a":tru)", 61, "a=tru@1:0/4"},
+      {R"("a":1,"b":)", 91, "a=1@1:1/4 | b=@1:0/4"},
+      {R"("a":{"b":1)", 91, "a={ 1 }@1:4/4 | b=1@2:1/4"},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc;
+    EXPECT_EQ(doc.ParseText(c.text, true, true), c.code) << c.text;
+    EXPECT_EQ(Dump(doc), c.dump) << c.text;
+    JsonDocument tolerant;
+    EXPECT_EQ(tolerant.ParseText(c.text, false, true), 0) << c.text;
+  }
+}
+
 TEST(Parser, NamingModeAfterResetFindsNoNodeToCloseAtTheOutermostBrace) {
   JsonDocument doc;
   doc.ParseText(R"("a":{"b":1})", true, true);
@@ -211,6 +342,23 @@ TEST(Parser, NamingModeAfterResetFindsNoNodeToCloseAtTheOutermostBrace) {
   EXPECT_EQ(Dump(doc), "a={ 1 }@1:4/4 | b=1@2:1/4");
   EXPECT_EQ(doc.AddJsonText("}", true), 81);
   EXPECT_EQ(Dump(doc), "a={ 1 }@1:4/4 | b=1@2:1/4");
+}
+
+TEST(Parser, StorageSetAsideFromTheTextsSizeGrowsPastIt) {
+  // The node store is sized from the text before the parse; a text of more
+  // nodes than that, and than one chunk of the store holds, reads whole.
+  std::string text = "[";
+  for (int k = 0; k < 20000; ++k) text += (k ? "," : "") + std::to_string(k);
+  text += "]";
+  JsonDocument doc;
+  ASSERT_EQ(doc.ParseText(text, true), 0);
+  ASSERT_EQ(doc.GetNodeCount(), 20001);
+  EXPECT_EQ(doc.GetNode(1).value, "[ 20000 ]");
+  for (int32_t i : {2, 8192, 8193, 8194, 16385, 20001}) {
+    const JsonNode node = doc.GetNode(i);
+    EXPECT_EQ(node.value, std::to_string(i - 2)) << i;
+    EXPECT_EQ(node.name, "[" + std::to_string(i - 2) + "]") << i;
+  }
 }
 
 TEST(Parser, GbkTrailBytesAreNoBackslashes) {

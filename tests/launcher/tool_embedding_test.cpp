@@ -65,6 +65,19 @@ TEST_F(ToolEmbeddingTest, AHelloPutsTheToolWindowIntoThePanelAtItsCornerKeepingI
   DestroyWindow(tool);
 }
 
+// A hello comes in a tool's send, at any point of the launcher's own work
+// (under Wine even while the system is busy with a click's press): the
+// launcher's queued input must stay queued, in its order.
+TEST_F(ToolEmbeddingTest, AHelloLeavesTheLaunchersQueuedInputQueued) {
+  HWND tool = MakeWindow(L"Dravesh", 300, 200, 400, 250);
+  PostMessageW(panel_, WM_LBUTTONUP, 0, MAKELPARAM(5, 6));
+  ASSERT_TRUE(OnToolHello(HelloFor(tool, "Dravesh"), GetCurrentProcessId()));
+  EXPECT_EQ(GetAncestor(tool, GA_PARENT), panel_);
+  MSG queued{};
+  EXPECT_TRUE(PeekMessageW(&queued, panel_, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+  DestroyWindow(tool);
+}
+
 TEST_F(ToolEmbeddingTest, TwoCopiesOfAToolGiveTwoEntriesAnEmptyCaptionEndsInADash) {
   HWND first = MakeWindow(L"", 0, 0, 100, 100);
   HWND second = MakeWindow(L"", 0, 0, 100, 100);
@@ -146,7 +159,9 @@ size_t SettlingCount(HWND window) {
 
 // While the launcher walks its lists (embedding a window, settling the
 // embedded ones), a hello that comes in meanwhile must not change them under
-// the walk: it waits and is embedded, once, when the walk is over.
+// the walk: it waits and is listed, once, when the walk is over. Its window
+// goes into the panel at once all the same, so that it never shows on top
+// of the launcher's page while it waits.
 TEST_F(ToolEmbeddingTest, HellosThatArriveWhileAWindowIsMovedAreEmbeddedOnceAfterTheMove) {
   HWND first = MakeAnsweringWindow(L"甲", 300, 200);
   HWND second = MakeWindow(L"乙", 120, 80, 150, 90);
@@ -154,8 +169,9 @@ TEST_F(ToolEmbeddingTest, HellosThatArriveWhileAWindowIsMovedAreEmbeddedOnceAfte
   struct Nested {
     bool again = false;   // the moved window's own hello, said again
     bool second = false;  // another window's hello, said twice
-    bool secondAgain = false;
-    bool secondEmbeddedAtOnce = true;
+    bool secondAgain = true;
+    bool secondInPanelAtOnce = false;
+    bool secondListedAtOnce = true;
   };
 
   struct Walk {
@@ -181,18 +197,21 @@ TEST_F(ToolEmbeddingTest, HellosThatArriveWhileAWindowIsMovedAreEmbeddedOnceAfte
       nested.again = OnToolHello(HelloFor(moved, "甲"), self);
       nested.second = OnToolHello(HelloFor(second, "乙"), self);
       nested.secondAgain = OnToolHello(HelloFor(second, "乙"), self);
-      nested.secondEmbeddedAtOnce = GetAncestor(second, GA_PARENT) == panel_;
+      nested.secondInPanelAtOnce = GetAncestor(second, GA_PARENT) == panel_;
+      const EmbeddedToolList& tools = Embedding().tools;
+      nested.secondListedAtOnce = std::find(tools.begin(), tools.end(), EntryOf(second, "乙")) != tools.end();
     };
     walk.run();
     EXPECT_FALSE(MoveAnswer()) << "the launcher did not move the window";
     MoveAnswer() = nullptr;
 
-    // The window in the panel already is not taken again; the other one was
-    // taken but left alone until the walk was over.
+    // A window in the panel already is not taken again; the other one was
+    // taken and put into the panel, and listed when the walk was over.
     EXPECT_FALSE(nested.again);
     EXPECT_TRUE(nested.second);
-    EXPECT_TRUE(nested.secondAgain);
-    EXPECT_FALSE(nested.secondEmbeddedAtOnce);
+    EXPECT_FALSE(nested.secondAgain);
+    EXPECT_TRUE(nested.secondInPanelAtOnce);
+    EXPECT_FALSE(nested.secondListedAtOnce);
     const EmbeddedToolList expected{EntryOf(first, "甲"), EntryOf(second, "乙")};
     EXPECT_EQ(Embedding().tools, expected);
     EXPECT_TRUE(Embedding().pending.empty());

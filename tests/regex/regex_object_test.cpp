@@ -66,6 +66,110 @@ TEST(RegexClass, TableOfPatternsSourcesAndFlags) {
   }
 }
 
+struct GlobalEmptyCase {
+  const char* name;
+  Text pattern;
+  Text source;
+  Flags flags;
+  std::vector<std::vector<Text>> matches;  // per match: its text, then its groups
+};
+
+// With 全局 on, a pattern that can match empty text gives each empty match
+// once and searches on one character further, as the object does on
+// Windows; "^", "\b" and "$" see the whole source at every step.
+TEST(RegexClass, GlobalRunOfPatternsThatMatchEmptyText) {
+  ApartmentGuard apartment;
+  const Flags multiline{{}, true, {}, {}};
+  const Flags singleLine{{}, false, {}, {}};
+  const std::vector<GlobalEmptyCase> cases = {
+      {"StarBetweenOthers", "a*", "baaac", {}, {{""}, {"aaa"}, {""}, {""}}},
+      {"DotStarOverLineBreaks", ".*", "ab\r\ncd", {}, {{"ab"}, {""}, {""}, {"cd"}, {""}}},
+      {"OptionalWithoutCase", "x?", "aXb", {}, {{""}, {"X"}, {""}, {""}}},
+      {"WordBoundaries", "\\b", "ab cd", {}, {{""}, {""}, {""}, {""}}},
+      {"NotWordBoundaries", "\\B", "abc d", {}, {{""}, {""}}},
+      {"EndOnEmptySource", "$", "", {}, {{""}}},
+      {"StarOnEmptySource", "\\d*", "", {}, {{""}}},
+      {"EmptyAlternative", "a|", "bab", {}, {{""}, {"a"}, {""}, {""}}},
+      {"LeadingAndTrailingBlanks", "^\\s*|\\s*$", "  ab  ", singleLine, {{"  "}, {"  "}, {""}}},
+      {"BlanksPerLine", "^\\s*|\\s*$", " a\n b ", multiline, {{" "}, {""}, {" "}, {" "}, {""}}},
+      {"LineStartsMultiline", "^", "a\nb\nc", multiline, {{""}, {""}, {""}}},
+      {"TextStartSingleLine", "^", "a\nb\nc", singleLine, {{""}}},
+      {"LastWordSingleLine", "\\w*$", "ab cd", singleLine, {{"cd"}, {""}}},
+      {"LastWordOfEachLine", "\\w*$", "ab\ncd", multiline, {{"ab"}, {""}, {"cd"}, {""}}},
+      {"LazyStar", "a*?", "aa", {}, {{""}, {""}, {""}}},
+      {"LookAheadOnly", "(?=a)", "baab", {}, {{""}, {""}}},
+      {"GroupsOfEachMatch", "(a)|(b)?", "ab", {}, {{"a", "a", ""}, {"b", "", "b"}, {"", "", ""}}},
+      {"OptionalGroup", "(\\w)?\\d?", "a1 2", {}, {{"a1", "a"}, {"", ""}, {"2", "2"}, {"", ""}}},
+      {"ChineseText", "中*", "中中文", {}, {{"中中"}, {""}, {""}}},
+  };
+  for (const GlobalEmptyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    正则表达式类 regex;
+    const Flags& f = c.flags;
+    ASSERT_TRUE(regex.创建(c.pattern, c.source, f.caseSensitive, f.multiline, f.global, f.quote));
+    ASSERT_EQ(regex.取匹配数量(), static_cast<int>(c.matches.size()));
+    for (size_t i = 0; i < c.matches.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      EXPECT_EQ(regex.取匹配文本(n), c.matches[i][0]) << n;
+      for (size_t j = 1; j < c.matches[i].size(); ++j)
+        EXPECT_EQ(regex.取子匹配文本(n, static_cast<int>(j)), c.matches[i][j]) << n << "," << j;
+    }
+    EXPECT_EQ(regex.SubMatchCount(), static_cast<int>(c.matches[0].size()) - 1);
+    EXPECT_EQ(regex.取匹配文本(static_cast<int>(c.matches.size()) + 1), "");
+  }
+}
+
+TEST(RegexClass, NotGlobalAndRejectedPatternsThatMatchEmptyText) {
+  ApartmentGuard apartment;
+  正则表达式类 regex;
+  ASSERT_TRUE(regex.创建("a*", "baaac", {}, {}, false));
+  ASSERT_EQ(regex.取匹配数量(), 1);
+  EXPECT_EQ(regex.取匹配文本(1), "");
+  EXPECT_EQ(regex.ReplaceMatches("-"), "-baaac");
+  EXPECT_FALSE(regex.创建("(a*", "baaac"));
+  EXPECT_EQ(regex.取匹配数量(), 0);
+  EXPECT_EQ(regex.ReplaceMatches("-"), "");
+  // A pattern that only reads well inside the search's own wrapping is
+  // still refused.
+  EXPECT_FALSE(regex.创建("a*)|(b", "ab"));
+  EXPECT_EQ(regex.取匹配数量(), 0);
+}
+
+TEST(RegexClass, ReplaceOfPatternsThatMatchEmptyText) {
+  ApartmentGuard apartment;
+  struct ReplaceCase {
+    Text pattern, source, replacement, expected;
+  };
+  const ReplaceCase cases[] = {
+      {"a*", "baaac", "a*", "a*ba*a*ca*"},
+      {"^\\s*|\\s*$", "  ab  ", "^\\s*|\\s*$", "^\\s*|\\s*$ab^\\s*|\\s*$^\\s*|\\s*$"},
+      {"(a)?", "xay", "[$1$&$$$`$'$2$0]", "[$xay$2$0]x[aa$xy$2$0][$xay$2$0]y[$xay$2$0]"},
+      {"", "ab", "-", "-a-b-"},
+      {"x*", "中文", "-", "-中-文-"},
+  };
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    正则表达式类 regex;
+    ASSERT_TRUE(regex.创建(c.pattern, c.source, false, true, true, false));
+    EXPECT_EQ(regex.ReplaceMatches(c.replacement), c.expected);
+  }
+}
+
+TEST(RegexClass, ALongRunOneMatchAtATimeAsksWhetherToGoOn) {
+  ApartmentGuard apartment;
+  正则表达式类 regex;
+  int asked = 0;
+  regex.SetKeepGoing([&] { return ++asked < 2; });
+  ASSERT_TRUE(regex.创建("a*", Text(20000, 'b')));
+  EXPECT_EQ(asked, 2);
+  EXPECT_GT(regex.取匹配数量(), 1);
+  EXPECT_LT(regex.取匹配数量(), 20001);
+  // Asked no more, the run goes to the end.
+  regex.SetKeepGoing(nullptr);
+  ASSERT_TRUE(regex.创建("a*", "b b"));
+  EXPECT_EQ(regex.取匹配数量(), 4);
+}
+
 TEST(RegexClass, EmptyInstanceGivesZeroAndEmptyTexts) {
   ApartmentGuard apartment;
   正则表达式类 regex;
@@ -104,6 +208,14 @@ TEST(RegexClass, CopySharesTheRunAndOutlivesTheOriginal) {
   EXPECT_EQ(copy.取匹配数量(), 2);
   EXPECT_EQ(copy.取匹配文本(2), "b");
   EXPECT_EQ(copy.ReplaceMatches("-"), "a-c -d");
+  // A run made one match at a time is shared the same way.
+  original.emplace();
+  ASSERT_TRUE(original->创建("b*", "abbc"));
+  正则表达式类 steppedCopy(*original);
+  original.reset();
+  EXPECT_EQ(steppedCopy.取匹配数量(), 4);
+  EXPECT_EQ(steppedCopy.取匹配文本(2), "bb");
+  EXPECT_EQ(steppedCopy.ReplaceMatches("-"), "-a--c-");
 }
 
 }  // namespace

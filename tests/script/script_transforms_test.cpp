@@ -22,14 +22,28 @@ TEST(ScriptTransforms, MinifyGivesJsMinLevelTwo) {
   EXPECT_EQ(result.text, "\nvar a=1;function f(x){return x+a;}");
 }
 
-TEST(ScriptTransforms, MinifyOfAnUnterminatedLiteralFailsWithNoText) {
-  for (const char* code : {"var s = \"abc;\n", "var a = 1; /* open", "var r = /ab;\n"}) {
+TEST(ScriptTransforms, MinifyOfAnUnterminatedLiteralFailsWithJsMinsOwnMessage) {
+  struct Case {
+    const char* code;
+    const char* reason;
+  } cases[] = {
+      // JSMin's offending character is the line end that it met first.
+      {"var s = \"abc;\n", "Error: unterminated string literal: \n"},
+      {"var a = 1; /* open", "Error: Unterminated comment."},
+      {"var r = /ab;\n", "Error: unterminated Regular Expression literal"},
+  };
+  for (const Case& c : cases) {
     ScriptHost host;
-    TransformResult result = RunFormatterScript(host, code, true);
-    EXPECT_FALSE(result.ok) << code;
-    EXPECT_TRUE(result.text.empty()) << code;
-    EXPECT_FALSE(result.reason.empty()) << code;
+    TransformResult result = RunFormatterScript(host, c.code, true);
+    EXPECT_FALSE(result.ok) << c.code;
+    EXPECT_TRUE(result.text.empty()) << c.code;
+    EXPECT_EQ(result.reason, c.reason) << c.code;
   }
+  // A clean run after a failed one in the same host is not taken for one.
+  ScriptHost host;
+  ASSERT_FALSE(RunFormatterScript(host, "var s = 'open", true).ok);
+  TransformResult clean = RunFormatterScript(host, "var  a = 1 ;", true);
+  EXPECT_TRUE(clean.ok) << clean.reason;
 }
 
 TEST(ScriptTransforms, CarriedSourcesBeginAsLoaded) {
@@ -77,6 +91,29 @@ TEST(ScriptTransforms, FailingPackAndUnpackGiveNoText) {
   EXPECT_TRUE(broken.text.empty());
   TransformResult syntax = UnpackCode(host, "eval(((");
   EXPECT_FALSE(syntax.ok);
+}
+
+// The reasons are the engine's words, never the name of the member that the
+// tool called on the control.
+TEST(ScriptTransforms, FailureReasonsCarryNoCallNames) {
+  ScriptHost host;
+  const TransformResult failures[] = {
+      UnpackCode(host, "eval(function(){ throw 1; }())"),
+      UnpackCode(host, "eval((("),
+      UnpackCode(host, "undefinedName + 1"),
+      PackCode(host, "+ - ;"),
+  };
+  for (const TransformResult& failure : failures) {
+    EXPECT_FALSE(failure.ok);
+    EXPECT_FALSE(failure.reason.empty());
+    for (const char* member : {"Run:", "Eval:", "ExecuteStatement:"}) {
+      EXPECT_EQ(failure.reason.find(member), Text::npos) << failure.reason;
+    }
+  }
+  // An error in the unpacked text says where it is.
+  TransformResult placed = UnpackCode(host, "(1,\n2,\n+)");
+  ASSERT_FALSE(placed.ok);
+  EXPECT_NE(placed.reason.find("（第3行第"), Text::npos) << placed.reason;
 }
 
 }  // namespace

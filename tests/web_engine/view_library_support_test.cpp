@@ -179,5 +179,65 @@ TEST_F(LibrarySupportTest, LauncherPageRunsJqueryAndLayuiWithoutErrors) {
   EXPECT_TRUE(g_errors.empty());
 }
 
+// Clicks that arrive while the launcher's call for an earlier click still
+// runs (a modal notice, a tool start) are handled inside that call.
+struct NestedClicks {
+  wkeWebView view = nullptr;
+  std::wstring during;    // the entry whose call takes the clicks below
+  std::vector<int> rows;  // the rows clicked meanwhile, once
+};
+NestedClicks g_nested;
+
+void ClickRow(wkeWebView view, int y) {
+  wkeFireMouseEvent(view, WKE_MSG_LBUTTONDOWN, 92, y, WKE_LBUTTON);
+  wkeFireMouseEvent(view, WKE_MSG_LBUTTONUP, 92, y, 0);
+}
+
+jsValue WKE_CALL RecordEntryTakingClicks(jsExecState es) {
+  std::wstring entry = wkeJSToTempStringW(es, wkeJSParam(es, 0));
+  g_entryCalls.push_back(entry);
+  if (entry == g_nested.during) {
+    g_nested.during.clear();
+    std::vector<int> rows;
+    rows.swap(g_nested.rows);
+    for (int y : rows) ClickRow(g_nested.view, y);
+  }
+  return wkeJSUndefined(es);
+}
+
+TEST_F(LibrarySupportTest, LauncherPageCallsOncePerClickAlsoForClicksDuringACall) {
+  // Row centres of the page at 184x520: 30-pixel headers, 26-pixel entries.
+  constexpr int kQuenmoor = 203, kPallomir = 255, kOlmbrick = 333, kComingSoon = 389;
+  wkeJSBindFunction("onclick_navigation_child", RecordEntryTakingClicks, 1);
+  wkeResize(view_, 184, 520);
+  wkeLoadFileW(view_, LauncherPage().c_str());
+  ASSERT_TRUE(wkeIsLoadingSucceeded(view_));
+  struct Case {
+    const char* what;
+    int first;
+    const wchar_t* during;
+    std::vector<int> rows;
+    std::vector<std::wstring> calls;
+  };
+  const std::wstring soon = L"\x656C\x8BF7\x671F\x5F85";  // 敬请期待
+  const Case cases[] = {
+      {"a tool during a notice", kComingSoon, L"\x656C\x8BF7\x671F\x5F85", {kOlmbrick}, {soon, L"Olmbrick"}},
+      {"two tools during a tool start", kQuenmoor, L"Quenmoor", {kPallomir, kOlmbrick},
+       {L"Quenmoor", L"Pallomir", L"Olmbrick"}},
+      {"the same entry during its own call", kPallomir, L"Pallomir", {kPallomir}, {L"Pallomir", L"Pallomir"}},
+      {"a notice during a notice", kComingSoon, L"\x656C\x8BF7\x671F\x5F85", {kComingSoon}, {soon, soon}},
+  };
+  for (const Case& c : cases) {
+    g_entryCalls.clear();
+    g_nested = {view_, c.during, c.rows};
+    ClickRow(view_, c.first);
+    EXPECT_EQ(g_entryCalls, c.calls) << c.what;
+    // A later click is not taken for one of those.
+    g_entryCalls.clear();
+    ClickRow(view_, kOlmbrick);
+    EXPECT_EQ(g_entryCalls, std::vector<std::wstring>{L"Olmbrick"}) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace wke_test

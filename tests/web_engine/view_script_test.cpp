@@ -114,6 +114,49 @@ TEST_F(ScriptTest, ClickHandlerCallsTheBoundFunctionWithTheLinkText) {
   EXPECT_EQ(g_navigationCalls[1], "Dravesh");
 }
 
+TEST_F(ScriptTest, EveryPressAndReleaseOfADoubleClickIsAClick) {
+  LoadHtml(R"(<style>body{margin:0} div{height:30px}</style><div id=a>a</div><div id=b>b</div>
+    <script>
+      var seen = [];
+      ['mousedown', 'mouseup', 'click', 'dblclick'].forEach(function (type) {
+        document.addEventListener(type, function (e) { seen.push(e.type + e.detail + e.target.id); });
+      });
+    </script>)");
+  // The system turns the second press of a quick pair at one place into a
+  // double-click message, with no press message.
+  struct Case {
+    const char* what;
+    std::vector<unsigned> messages;  // alternating presses and releases
+    int secondY;                     // where the second pair happens
+    const wchar_t* seen;
+  };
+  const Case cases[] = {
+      {"one click", {WKE_MSG_LBUTTONDOWN, WKE_MSG_LBUTTONUP}, 15, L"mousedown1a,mouseup0a,click1a"},
+      {"double click",
+       {WKE_MSG_LBUTTONDOWN, WKE_MSG_LBUTTONUP, WKE_MSG_LBUTTONDBLCLK, WKE_MSG_LBUTTONUP},
+       15,
+       L"mousedown1a,mouseup0a,click1a,mousedown2a,mouseup0a,click2a,dblclick2a"},
+      {"two clicks on two elements",
+       {WKE_MSG_LBUTTONDOWN, WKE_MSG_LBUTTONUP, WKE_MSG_LBUTTONDOWN, WKE_MSG_LBUTTONUP},
+       45,
+       L"mousedown1a,mouseup0a,click1a,mousedown1b,mouseup0b,click1b"},
+      {"right double click",
+       {WKE_MSG_RBUTTONDOWN, WKE_MSG_RBUTTONUP, WKE_MSG_RBUTTONDBLCLK, WKE_MSG_RBUTTONUP},
+       15,
+       L"mousedown1a,mouseup0a,mousedown2a,mouseup0a"},
+  };
+  for (const Case& c : cases) {
+    RunInt("seen = []; 0");
+    for (size_t i = 0; i < c.messages.size(); ++i) {
+      const int y = i < 2 ? 15 : c.secondY;
+      const bool press = i % 2 == 0;
+      const unsigned button = c.messages[i] >= WKE_MSG_RBUTTONDOWN ? WKE_RBUTTON : WKE_LBUTTON;
+      EXPECT_TRUE(wkeFireMouseEvent(view_, c.messages[i], 20, y, press ? button : 0)) << c.what;
+    }
+    EXPECT_STREQ(RunString("seen.join(',')").c_str(), c.seen) << c.what;
+  }
+}
+
 TEST_F(ScriptTest, BoundFunctionsReturnValuesAndBindLaterToo) {
   LoadHtml("<p>x</p>");
   wkeJSBindFunction("twice", Twice, 1);

@@ -145,6 +145,43 @@ TEST_F(HostMessagesTest, ButtonPressTakesTheCaptureAndReleaseGivesItBack) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A window that runs the thread's queued messages when it loses the focus,
+// as the launcher does when a tool's hello comes in while the focus moves.
+LRESULT CALLBACK PumpingWhenFocusGoes(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KILLFOCUS) {
+    MSG queued;
+    while (PeekMessageW(&queued, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&queued);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(HostMessagesTest, APressReachesTheEngineBeforeWhatRunsWhileTheFocusMoves) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &PumpingWhenFocusGoes;
+  windowClass.lpszClassName = L"WebViewTestPumpingWindow";
+  RegisterClassW(&windowClass);
+  HWND other = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 200, 150, 20, 20,
+                               windows.frame(), nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetFocus(other);
+  engine.TakeCalls();
+  // The click's release is queued already when its press is handled.
+  PostMessageW(windows.host(), WM_LBUTTONUP, 0, Point(10, 10));
+  SendMessageW(windows.host(), WM_LBUTTONDOWN, MK_LBUTTON, Point(10, 10));
+  std::vector<std::string> mouse;
+  for (const std::string& call : engine.TakeCalls()) {
+    if (call.rfind("wkeFireMouseEvent", 0) == 0) mouse.push_back(call);
+  }
+  const std::vector<std::string> expected{Call("wkeFireMouseEvent", WM_LBUTTONDOWN, 10, 10, MK_LBUTTON),
+                                          Call("wkeFireMouseEvent", WM_LBUTTONUP, 10, 10, 0)};
+  EXPECT_EQ(mouse, expected);
+  EXPECT_EQ(GetFocus(), windows.host());
+  // The release gave the capture back, though it came before the press was
+  // over.
+  EXPECT_EQ(GetCapture(), nullptr);
+  DestroyWindow(other);
+}
+
 TEST_F(HostMessagesTest, InputMethodCandidatesGoBelowTheCaret) {
   engine.caret = {40, 50, 2, 16};
   SendMessageW(windows.host(), WM_IME_STARTCOMPOSITION, 0, 0);

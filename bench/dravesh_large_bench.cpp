@@ -1,0 +1,138 @@
+// Dravesh on a large reply, driven from outside as a user would, against a
+// local server: the time a GBK text reply of some megabytes takes to arrive
+// alone (picture mode, where nothing is put into the reply box), to arrive
+// and be shown in the reply box (the submit button back), to be in the box
+// whole, and how long the next submit of a small reply takes to replace it;
+// with the longest time the window takes to answer WM_NULL while the text
+// goes in and while it is replaced.
+//   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/harness/answer_probe.h"
+#include "tests/harness/harness.h"
+#include "tests/harness/http_test_server.h"
+
+using namespace corvala::harness;
+
+namespace {
+
+constexpr int kUrlId = 1004;
+constexpr int kSubmitId = 1005;
+constexpr int kGbkId = 1020;
+constexpr int kPictureModeId = 1022;
+constexpr int kReplyId = 1040;
+enum Phase { kTransfer, kShow, kReplace, kPhases };
+
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
+std::string GbkText(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 100);
+  char number[16];
+  for (int line = 0; text.size() < bytes; ++line) {
+    std::snprintf(number, sizeof number, "%07d ", line);
+    text += number;
+    text += "中文的一行，用来量一量回复框 abcdefghijklmnopqrstuvwxyz 0123456789\r\n";
+  }
+  text.resize(bytes);
+  return text;
+}
+
+// Submits and waits until the submit button is back; the time it took, or
+// -1 past the limit.
+double SubmitAndWait(HWND window, HttpTestServer& server, const std::string& path, double limitMs) {
+  HWND submit = FindControl(window, kSubmitId);
+  SetControlText(window, kUrlId, server.Url(path));
+  server.ClearRequests();
+  const double start = NowMs();
+  ClickControl(window, kSubmitId);
+  while (server.Requests().empty() || !IsWindowEnabled(submit)) {
+    if (NowMs() - start > limitMs) return -1;
+    Sleep(5);
+  }
+  return NowMs() - start;
+}
+
+long long ReplyLength(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(FindControl(window, kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length)) {
+    return -1;
+  }
+  return static_cast<long long>(length);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: dravesh_large_bench <Dravesh.exe> [megabytes] [limit s]\n");
+    return 2;
+  }
+  const double mb = argc > 2 ? std::atof(argv[2]) : 10;
+  const double limitMs = (argc > 3 ? std::atof(argv[3]) : 120) * 1000;
+  HttpTestServer server;
+  CannedReply big;
+  big.headerLines = {"Content-Type: text/plain"};
+  big.body = GbkText(static_cast<size_t>(mb * 1024 * 1024));
+  server.SetReply("/big", big);
+  if (!server.Start()) return 1;
+
+  StartOptions options;
+  options.exe = corvala::ToWide(argv[1]);
+  auto run = ProgramRun::Start(options);
+  if (!run) return 1;
+  HWND window = run->WaitForMainWindow();
+  if (!window) return 1;
+  PumpFor(500);
+
+  AnswerProbe probe(window, kPhases, static_cast<unsigned>(limitMs));
+  ClickControl(window, kPictureModeId);
+  PumpFor(200);
+  const double transferMs = SubmitAndWait(window, server, "/big", limitMs);
+  probe.SetPhase(kShow);
+  ClickControl(window, kGbkId);
+  PumpFor(200);
+  const double showMs = SubmitAndWait(window, server, "/big", limitMs);
+  // The box counts what WM_GETTEXT would give: one character a UTF-16 unit.
+  const long long whole = MultiByteToWideChar(936, 0, big.body.data(), static_cast<int>(big.body.size()), nullptr, 0);
+  double wholeMs = -1;
+  long long shown = -1;
+  const double wholeStart = NowMs();
+  while (showMs >= 0 && NowMs() - wholeStart < limitMs) {
+    shown = ReplyLength(window);
+    if (shown == whole) {
+      wholeMs = showMs + NowMs() - wholeStart;
+      break;
+    }
+    Sleep(250);  // counting the characters costs the box some milliseconds
+  }
+  probe.SetPhase(kReplace);
+  const double replaceMs = showMs < 0 ? -1 : SubmitAndWait(window, server, "/text", limitMs);
+  probe.Stop();
+
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof(memory);
+  GetProcessMemoryInfo(run->process(), &memory, sizeof(memory));
+  auto ms = [](double value) { return value < 0 ? std::string("over the limit") : std::to_string(static_cast<long>(value)) + " ms"; };
+  auto ratio = [&](double value) { return transferMs > 0 && value > 0 ? value / transferMs : 0.0; };
+  std::printf("%.1f MiB GBK reply | transfer alone %s | shown %s (%.2fx the transfer) | whole in the box %s "
+              "(%.2fx; %lld of %lld characters) | next submit replaces it in %s | longest answer while it goes "
+              "in %.0f ms, while replaced %.0f ms | peak working set %.0f MB\n",
+              mb, ms(transferMs).c_str(), ms(showMs).c_str(), ratio(showMs), ms(wholeMs).c_str(), ratio(wholeMs),
+              shown, whole, ms(replaceMs).c_str(),
+              probe.LongestMs(kShow), probe.LongestMs(kReplace),
+              static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
+  run->Kill();
+  return 0;
+}

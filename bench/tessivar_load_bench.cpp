@@ -1,0 +1,122 @@
+// Tessivar loading a script of many global functions, driven from outside
+// as a user would: the time from 加载代码 to the list filled and the buttons
+// back, and the longest time the window takes to answer WM_NULL meanwhile,
+// for a first press and a second one on the same code.
+//   tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...
+// A fake launcher keeps the tool's heartbeat answered; each count gets a
+// fresh program run.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/harness/harness.h"
+#include "tests/harness/long_text.h"
+
+using namespace corvala::harness;
+
+namespace {
+
+constexpr int kLoadId = 1001;
+constexpr int kEditorId = 1010;
+constexpr int kFunctionListId = 1011;
+constexpr int kLogId = 1013;
+
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// One global function per line, with zero to three parameters.
+std::string ScriptOfFunctions(int count) {
+  static const char* const kParameters[] = {"", "a", "a,b", "a,b,c"};
+  std::string code;
+  for (int i = 0; i < count; ++i) {
+    code += "function f" + std::to_string(i) + "(" + kParameters[i % 4] + "){return " + std::to_string(i) +
+            ";}\r\n";
+  }
+  return code;
+}
+
+// The list's row count, or -1 when the window does not answer within 50 ms.
+long Rows(HWND list) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;
+  return static_cast<long>(answer);
+}
+
+// The text length of a box, or -1 when the window does not answer within 50 ms.
+long TextLength(HWND box) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;
+  return static_cast<long>(answer);
+}
+
+bool Enabled(HWND button) { return IsWindowEnabled(button) != FALSE; }
+
+void Measure(const std::wstring& exe, int count, double limitMs) {
+  FakeLauncher launcher;
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  if (!window) {
+    std::printf("%6d functions | the program did not start\n", count);
+    return;
+  }
+  const std::string code = ScriptOfFunctions(count);
+  HWND list = FindControl(window, kFunctionListId);
+  HWND load = FindControl(window, kLoadId);
+  if (!SetEditorText(FindControl(window, kEditorId), code)) {
+    std::printf("%6d functions | the editor text could not be set\n", count);
+    return;
+  }
+  SetControlText(window, kLogId, "");
+  PumpFor(500);
+
+  // A window that never answers within the limit counts as that long.
+  // The first press, then a second on the same code: that one also
+  // empties the list and appends to a log that holds the first load's lines.
+  for (const char* press : {"first", "again"}) {
+    // A window that never answers within the limit counts as that long.
+    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+    HWND logBox = FindControl(window, kLogId);
+    const long logBefore = TextLength(logBox);
+    const double start = NowMs();
+    ClickControl(window, kLoadId);
+    // Done when the buttons are back after the load has logged.
+    bool done = false;
+    WaitUntil([&] {
+      done = Enabled(load) && Rows(list) == count && TextLength(logBox) > logBefore;
+      return done || NowMs() - start > limitMs;
+    }, static_cast<unsigned>(limitMs) + 1000);
+    const double took = NowMs() - start;
+    probe.Stop();
+    const std::string log = done ? ReadLongText(FindControl(window, kLogId)) : std::string();
+    const std::string tail = "-->当前代码:加载成功";
+    const bool logged = log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
+    std::printf("%6d functions (%8zu bytes) %-5s | loaded %9.0f ms | longest answer %7.0f ms (%ld probes)%s\n",
+                count, code.size(), press, took, probe.LongestMs(0), probe.Sends(0),
+                !done ? "  [limit reached: not loaded]" : (logged ? "" : "  [log does not end with the success line]"));
+    std::fflush(stdout);
+    if (!done) break;
+  }
+  run->Kill();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...\n");
+    return 2;
+  }
+  const std::wstring exe = corvala::ToWide(argv[1]);
+  const double limitMs = std::atof(argv[2]) * 1000;
+  for (int i = 3; i < argc; ++i) Measure(exe, std::atoi(argv[i]), limitMs);
+  return 0;
+}

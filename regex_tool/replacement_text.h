@@ -1,0 +1,25 @@
+#pragma once
+// The text that takes the place of one match in a replace, by the object's
+// own rules: "$$" a dollar sign, "$&" the match, "$`" the source before it,
+// "$'" the source after it, "$1" to "$99" a capture group (two digits when
+// that many groups exist, else one; a skipped group gives nothing), and any
+// other "$" itself. Used where the tool builds a replace result from the
+// matches it found one at a time (regex_object.cpp). Pure logic.
+#include <string>
+#include <vector>
+
+namespace corvala {
+
+struct MatchSpan {
+  size_t start = 0;   // in UTF-16 units, from 0
+  size_t length = 0;
+  std::vector<std::wstring> groups;  // capture groups 1 to n
+};
+
+std::wstring ExpandReplacement(const std::wstring& replacement, const std::wstring& source, const MatchSpan& match);
+
+// `source` with every match (in order, not overlapping) replaced.
+std::wstring ReplaceSpans(const std::wstring& source, const std::vector<MatchSpan>& matches,
+                          const std::wstring& replacement);
+
+}  // namespace corvala

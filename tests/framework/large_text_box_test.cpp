@@ -1,0 +1,87 @@
+// The large text box: the bytes put in come back exactly, from this program
+// and through the edit box messages another program sends. A real window in
+// this process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/forms/form.h"
+#include "framework/forms/kinds.h"
+
+namespace corvala::forms {
+namespace {
+
+FormSpec BoxSpec() {
+  FormSpec spec;
+  spec.x = 40;
+  spec.y = 40;
+  spec.width = 500;
+  spec.height = 300;
+  return spec;
+}
+
+struct BoxForm : Form {
+  BoxForm() : Form(BoxSpec(), {{.kind = &LargeTextBoxKind, .name = "编辑框_输出", .width = 400, .height = 200,
+                                .text = "初始"}}) {}
+  LargeTextBox* Box() const { return FindAs<LargeTextBox>("编辑框_输出"); }
+};
+
+class LargeTextBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(form_.Create());
+    box = form_.Box();
+    ASSERT_NE(box, nullptr);
+  }
+  BoxForm form_;
+  LargeTextBox* box = nullptr;
+};
+
+TEST_F(LargeTextBoxTest, KeepsEveryByteItIsGiven) {
+  EXPECT_EQ(box->BoxText(), Text("初始"));
+  const Text texts[] = {
+      "",
+      "第一行\r\n第二行\n第三行\r第四行\r\n",  // every kind of line break stays as it is
+      "\x81\r\n\xFF\x80 A",                     // bytes that form no GBK character
+      "{\\rtf1 不是格式}\t",
+      Text(2'000'000, 'x') + "尾",  // one line of two million characters
+  };
+  for (const Text& text : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    box->SetBoxText(text);
+    EXPECT_EQ(box->BoxText(), text);
+  }
+  box->SetBoxText(Text("ab\0cd", 5));
+  EXPECT_EQ(box->BoxText(), "ab") << "a text ends at its first zero byte";
+}
+
+TEST_F(LargeTextBoxTest, AnotherProgramSetsAndReadsItAsAnEditBox) {
+  HWND hwnd = box->Handle();
+  EXPECT_TRUE(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"中文 a\r\nb")));
+  EXPECT_EQ(box->BoxText(), Text("中文 a\r\nb"));
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), 7);
+  wchar_t back[32] = {};
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(back)), 7);
+  EXPECT_EQ(std::wstring(back), L"中文 a\r\nb");
+  // The form's own text calls go the same way.
+  box->SetText("繁體");
+  EXPECT_EQ(box->GetText(), Text("繁體"));
+  EXPECT_EQ(box->BoxText(), Text("繁體"));
+}
+
+TEST_F(LargeTextBoxTest, TypingAfterASetUndoesOnlyTheTypingAndEnterGivesCrLf) {
+  HWND hwnd = box->Handle();
+  box->SetBoxText("结果");
+  EXPECT_FALSE(SendMessageW(hwnd, EM_CANUNDO, 0, 0)) << "a set text is no step to undo";
+  SendMessageW(hwnd, EM_SETSEL, 4, 4);
+  // Enter as the keyboard gives it: the key, then its character.
+  SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(hwnd, WM_CHAR, '\r', 0);
+  SendMessageW(hwnd, WM_CHAR, 'z', 0);
+  EXPECT_EQ(box->BoxText(), Text("结果\r\nz"));
+  SendMessageW(hwnd, WM_UNDO, 0, 0);
+  EXPECT_EQ(box->BoxText(), Text("结果"));
+}
+
+}  // namespace
+}  // namespace corvala::forms
