@@ -6,7 +6,7 @@
 #include "encoding_tool/text_operations.h"
 #include "encoding_tool/unicode_text_forms.h"
 #include "encoding_tool/url_coding.h"
-#include "http_tool/script_decoders.h"
+#include "framework/web/script_decoders.h"
 
 namespace corvala {
 

@@ -1,9 +1,9 @@
 #include "encoding_tool/text_operations.h"
 
 #include "encoding_tool/code_page_text.h"
-#include "http_tool/reply_decoders.h"
-#include "http_tool/script_decoders.h"
-#include "regex_tool/byte_conversions.h"
+#include "framework/web/reply_decoders.h"
+#include "framework/web/script_decoders.h"
+#include "framework/byte_conversions.h"
 
 namespace corvala {
 

@@ -6,14 +6,14 @@
 #include "framework/forms/file_dialog.h"
 #include "framework/info_box.h"
 #include "framework/launcher_link.h"
-#include "http_tool/gbk_search.h"
+#include "framework/gbk_text.h"
 #include "http_tool/notepad_text.h"
+#include "framework/web/reply_decoders.h"
 #include "http_tool/reply_box_fill.h"
-#include "http_tool/reply_decoders.h"
 #include "http_tool/request_form_logic.h"
-#include "http_tool/script_decoders.h"
+#include "framework/web/script_decoders.h"
 #include "http_tool/web_access.h"
-#include "http_tool/web_access_object.h"
+#include "framework/web/web_access_object.h"
 
 namespace corvala {
 

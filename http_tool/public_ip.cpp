@@ -1,6 +1,6 @@
 #include "http_tool/public_ip.h"
 
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 #include "http_tool/web_access.h"
 
 namespace corvala {

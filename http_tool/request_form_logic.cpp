@@ -2,8 +2,8 @@
 
 #include <sys/time.h>
 
-#include "http_tool/gbk_search.h"
-#include "http_tool/http_helpers.h"
+#include "framework/gbk_text.h"
+#include "framework/web/http_helpers.h"
 
 namespace corvala {
 namespace {
@@ -87,7 +87,7 @@ std::size_t GbkByteOffset(const Text& text, int chars) {
 std::optional<CharRange> FindDownRange(const Text& text, const Text& find, CharRange selection) {
   if (find.empty()) return std::nullopt;
   const int from = selection.start + (selection.length > 0 ? selection.length : 0);
-  return RangeAt(text, find, FindText(text, find, GbkByteOffset(text, from)));
+  return RangeAt(text, find, FindMarker(text, find, GbkByteOffset(text, from)));
 }
 
 std::optional<CharRange> FindUpRange(const Text& text, const Text& find, CharRange selection) {

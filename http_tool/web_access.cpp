@@ -3,10 +3,9 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "framework/text_split.h"
-#include "http_tool/gbk_search.h"
-#include "http_tool/http_helpers.h"
-#include "http_tool/web_access_object.h"
+#include "framework/gbk_text.h"
+#include "framework/web/http_helpers.h"
+#include "framework/web/web_access_object.h"
 
 namespace corvala {
 namespace {
@@ -46,7 +45,7 @@ struct WinInet {
   }
 };
 
-bool Contains(const Text& text, const Text& marker) { return FindText(text, marker).has_value(); }
+bool Contains(const Text& text, const Text& marker) { return FindMarker(text, marker).has_value(); }
 
 // The whole reply header block. A block that does not fit the first buffer is
 // asked for again at the size WinINet reports; a failed query gives nothing.

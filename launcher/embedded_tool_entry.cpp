@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 
 namespace corvala {
 

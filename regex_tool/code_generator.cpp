@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "http_tool/gbk_search.h"
+#include "framework/gbk_text.h"
 
 // The template files, embedded at build time.
 extern const unsigned char corvala_code_template_module_batch[];
@@ -40,7 +40,7 @@ Text ToProgramText(std::string_view utf8File) {
 Text ReplaceCharacter(const Text& text, const Text& from, const Text& to) {
   Text result;
   for (size_t at = 0; at < text.size();) {
-    const size_t length = GbkCharLength(text, at);
+    const size_t length = CharacterLength(text, at);
     if (text.compare(at, length, from) == 0) {
       result += to;
     } else {

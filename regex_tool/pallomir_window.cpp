@@ -7,7 +7,7 @@
 #include "framework/forms/input_dialog.h"
 #include "framework/info_box.h"
 #include "framework/launcher_link.h"
-#include "http_tool/web_access_object.h"
+#include "framework/web/web_access_object.h"
 #include "regex_tool/code_generator.h"
 #include "regex_tool/pallomir_tree_images.h"
 #include "regex_tool/regex_object.h"

@@ -1,7 +1,7 @@
 #include "regex_tool/source_url.h"
 
-#include "http_tool/gbk_search.h"
-#include "http_tool/reply_decoders.h"
+#include "framework/gbk_text.h"
+#include "framework/web/reply_decoders.h"
 
 namespace corvala {
 

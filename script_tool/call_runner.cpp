@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "framework/com_failure.h"
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 #include "script_tool/script_error.h"
 
 namespace corvala {

@@ -9,7 +9,7 @@
 #include "framework/forms/code_editor_setup.h"
 #include "framework/info_box.h"
 #include "framework/launcher_link.h"
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 #include "framework/disk_files.h"
 #include "framework/run_directory.h"
 #include "script_tool/data_folder.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 #include "framework/tree_content/tree_content.h"
 
 namespace corvala {

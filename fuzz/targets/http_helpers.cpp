@@ -2,8 +2,8 @@
 // split helpers under them, on text a server or a user supplies.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "http_tool/gbk_search.h"
-#include "http_tool/http_helpers.h"
+#include "framework/gbk_text.h"
+#include "framework/web/http_helpers.h"
 
 using namespace corvala;
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HasCookieName(list, marker);
   IndexOfText(list, marker);
   DedupeJoined(text, marker);
-  FindText(text, marker, from, mainDomain);
+  FindMarker(text, marker, from, mainDomain);
   FindLastTextBefore(text, marker, from);
   SplitText(text, marker);
   TrimSpaces(text);
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LowerAscii(text);
   StartsWithText(text, marker);
   EndsWithText(text, marker);
-  for (size_t at = 0; at < text.size() && at < 64; at += GbkCharLength(text, at)) {
+  for (size_t at = 0; at < text.size() && at < 64; at += CharacterLength(text, at)) {
   }
   return 0;
 }

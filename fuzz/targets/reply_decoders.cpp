@@ -2,7 +2,7 @@
 // what a server sends.
 #include <cstdlib>
 
-#include "http_tool/reply_decoders.h"
+#include "framework/web/reply_decoders.h"
 
 using namespace corvala;
 

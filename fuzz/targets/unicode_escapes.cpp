@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/stand_ins/no_script_control.h"
-#include "http_tool/script_decoders.h"
+#include "framework/web/script_decoders.h"
 
 using namespace corvala;
 

@@ -1,7 +1,7 @@
 // URL decoding and encoding, GBK or UTF-8, and the byte conversions of the
 // regex tool, on what a user pastes.
 #include "encoding_tool/url_coding.h"
-#include "regex_tool/byte_conversions.h"
+#include "framework/byte_conversions.h"
 
 using namespace corvala;
 

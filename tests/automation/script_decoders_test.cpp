@@ -1,4 +1,4 @@
-#include "http_tool/script_decoders.h"
+#include "framework/web/script_decoders.h"
 
 #include <gtest/gtest.h>
 

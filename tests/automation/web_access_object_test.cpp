@@ -1,9 +1,9 @@
-#include "http_tool/web_access_object.h"
+#include "framework/web/web_access_object.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "http_tool/reply_decoders.h"
+#include "framework/web/reply_decoders.h"
 #include "tests/automation/apartment_guard.h"
 #include "tests/harness/http_test_server.h"
 

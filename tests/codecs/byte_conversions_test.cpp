@@ -1,4 +1,4 @@
-#include "regex_tool/byte_conversions.h"
+#include "framework/byte_conversions.h"
 
 #include <gtest/gtest.h>
 

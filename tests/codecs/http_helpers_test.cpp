@@ -1,4 +1,4 @@
-#include "http_tool/http_helpers.h"
+#include "framework/web/http_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -177,24 +177,6 @@ TEST(DedupeJoined, FirstOfEqualItemsSurvives) {
       {"x", ",", "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(DedupeJoined(c[0], c[1]), c[2]) << c[0];
-}
-
-TEST(GbkSearch, MarkerBytesInsideDoubleByteCharactersNeverMatch) {
-  // 0xB0 0x2E is no GBK character, but the rule is by byte class: a lead
-  // byte takes the next byte along, so the "." there is not a separator.
-  EXPECT_EQ(SplitText("a.\xB0.b", "."), (TextList{"a", "\xB0.b"}));
-  // "啊" is B0 A1: "啊啊" holds A1 B0 across the boundary, never matched.
-  EXPECT_FALSE(FindText("啊啊", "\xA1\xB0").has_value());
-  EXPECT_EQ(FindText("x啊", "啊"), std::optional<std::size_t>(1));
-  // A full-width space across two characters is no space.
-  EXPECT_EQ(TrimSpaces("\xB0\xA1\xA1\x41"), "\xB0\xA1\xA1\x41");
-  EXPECT_EQ(RemoveSpaces("\xB0\xA1\xA1\x41 "), "\xB0\xA1\xA1\x41");
-  EXPECT_EQ(TrimSpaces("\xA1\xA1 \xA1\xA1"), "");
-  EXPECT_EQ(LowerAscii("AB\xC1\x41"), "ab\xC1\x41");
-  // Ignoring case folds ASCII letters only: a trail byte that looks like
-  // "A" is part of a character and matches only itself.
-  EXPECT_EQ(FindText("x\xC1\x41Set", "\xC1\x41set", 0, true), std::optional<std::size_t>(1));
-  EXPECT_FALSE(FindText("x\xC1\x41", "\xC1\x61", 0, true).has_value());
 }
 
 }  // namespace

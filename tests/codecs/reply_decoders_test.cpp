@@ -1,4 +1,4 @@
-#include "http_tool/reply_decoders.h"
+#include "framework/web/reply_decoders.h"
 
 #include <gtest/gtest.h>
 

@@ -369,7 +369,7 @@ TEST(GroupBoxKind, PaintsItsParentsBackgroundUnderTheControlsItHolds) {
 
 TEST(ComboBoxKind, ItemsAndCurrentIndex) {
   ControlRow list{.kind = &ComboBoxKind, .name = "组合框_类型", .x = 10, .y = 10, .width = 150, .height = 24};
-  list.props.items = {"易语言", "C++", "Python"};
+  list.props.items = {"苹果", "香蕉", "樱桃"};
   ControlRow typed{.kind = &ComboBoxKind, .name = "组合框_编辑", .x = 10, .y = 50, .width = 150, .height = 24,
                    .style = CBS_DROPDOWN};
   KindsForm form({list, typed});
@@ -379,7 +379,7 @@ TEST(ComboBoxKind, ItemsAndCurrentIndex) {
   auto* combo = form.FindAs<ComboBox>("组合框_类型");
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->Count(), 3);
-  EXPECT_EQ(combo->ItemText(0), Text("易语言"));
+  EXPECT_EQ(combo->ItemText(0), Text("苹果"));
   EXPECT_EQ(combo->CurrentIndex(), -1);
   EXPECT_EQ(combo->AddItem("中文 模板"), 3);
   EXPECT_EQ(combo->ItemText(3), Text("中文 模板"));

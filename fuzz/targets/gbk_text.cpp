@@ -2,7 +2,7 @@
 // with and without case folding, from any start.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);

@@ -1,4 +1,4 @@
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct SplitCase {
   Text expected;
 };
 
-TEST(TextSplit, TextBeforeCutsAtTheFirstMarker) {
+TEST(GbkText, TextBeforeCutsAtTheFirstMarker) {
   const std::vector<SplitCase> cases = {
       {"first of two markers", "123-ab-c", "-", {}, {}, "123"},
       {"marker at the very start", "-abc", "-", {}, {}, ""},
@@ -55,7 +55,7 @@ TEST(TextSplit, TextBeforeCutsAtTheFirstMarker) {
   }
 }
 
-TEST(TextSplit, TextAfterCutsAtTheLastMarker) {
+TEST(GbkText, TextAfterCutsAtTheLastMarker) {
   const std::vector<SplitCase> cases = {
       {"last of two markers", "123-ab-c", "-", {}, {}, "c"},
       {"marker at the very end", "abc-", "-", {}, {}, ""},
@@ -81,7 +81,7 @@ TEST(TextSplit, TextAfterCutsAtTheLastMarker) {
   }
 }
 
-TEST(TextSplit, HelloSplitsIntoHandleAndCaption) {
+TEST(GbkText, HelloSplitsIntoHandleAndCaption) {
   const Text tail = TextAfter(kHello, kBar);
   EXPECT_EQ(TextBefore(tail, "-"), "902");
   EXPECT_EQ(TextAfter(tail, "-"), "Tessivar");
@@ -98,7 +98,7 @@ struct BetweenCase {
   Text expected;
 };
 
-TEST(TextSplit, TextBetweenTakesWhatLiesBetweenMarkers) {
+TEST(GbkText, TextBetweenTakesWhatLiesBetweenMarkers) {
   const std::vector<BetweenCase> cases = {
       {"simple", "a<b>c", "<", ">", {}, {}, "b"},
       {"first start, first end after it", "x>a<b>c<d>", "<", ">", {}, {}, "b"},
@@ -124,9 +124,27 @@ TEST(TextSplit, TextBetweenTakesWhatLiesBetweenMarkers) {
   }
 }
 
-TEST(TextSplit, QuoteWordIsReplacedOnlyInTextBetween) {
+TEST(GbkText, QuoteWordIsReplacedOnlyInTextBetween) {
   EXPECT_EQ(TextBefore("a#引号b", "#引号"), "a");
   EXPECT_EQ(TextBefore("a\"b", "#引号"), "");
+}
+
+TEST(GbkText, MarkerBytesInsideDoubleByteCharactersNeverMatch) {
+  // 0xB0 0x2E is no GBK character, but the rule is by byte class: a lead
+  // byte takes the next byte along, so the "." there is not a separator.
+  EXPECT_EQ(SplitText("a.\xB0.b", "."), (TextList{"a", "\xB0.b"}));
+  // "啊" is B0 A1: "啊啊" holds A1 B0 across the boundary, never matched.
+  EXPECT_FALSE(FindMarker("啊啊", "\xA1\xB0").has_value());
+  EXPECT_EQ(FindMarker("x啊", "啊"), std::optional<std::size_t>(1));
+  // A full-width space across two characters is no space.
+  EXPECT_EQ(TrimSpaces("\xB0\xA1\xA1\x41"), "\xB0\xA1\xA1\x41");
+  EXPECT_EQ(RemoveSpaces("\xB0\xA1\xA1\x41 "), "\xB0\xA1\xA1\x41");
+  EXPECT_EQ(TrimSpaces("\xA1\xA1 \xA1\xA1"), "");
+  EXPECT_EQ(LowerAscii("AB\xC1\x41"), "ab\xC1\x41");
+  // Ignoring case folds ASCII letters only: a trail byte that looks like
+  // "A" is part of a character and matches only itself.
+  EXPECT_EQ(FindMarker("x\xC1\x41Set", "\xC1\x41set", 0, true), std::optional<std::size_t>(1));
+  EXPECT_FALSE(FindMarker("x\xC1\x41", "\xC1\x61", 0, true).has_value());
 }
 
 }  // namespace

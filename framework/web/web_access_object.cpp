@@ -1,12 +1,11 @@
-#include "http_tool/web_access_object.h"
+#include "framework/web/web_access_object.h"
 
 #include <vector>
 
 #include "framework/com_apartment.h"
-#include "framework/text_split.h"
-#include "http_tool/gbk_search.h"
-#include "http_tool/http_helpers.h"
-#include "http_tool/reply_decoders.h"
+#include "framework/gbk_text.h"
+#include "framework/web/http_helpers.h"
+#include "framework/web/reply_decoders.h"
 
 namespace corvala {
 namespace {
@@ -16,13 +15,13 @@ constexpr int kRedirectsOption = 6;  // WinHttpRequestOption_EnableRedirects
 constexpr int kNamedProxy = 2;       // HTTPREQUEST_PROXYSETTING_PROXY
 constexpr int kDefaultTimeoutMs = 15000;
 
-bool Contains(const Text& text, const Text& marker) { return FindText(text, marker).has_value(); }
+bool Contains(const Text& text, const Text& marker) { return FindMarker(text, marker).has_value(); }
 
 // Every occurrence of `marker` (any letter case) replaced by `replacement`.
 Text ReplaceIgnoringCase(const Text& text, const Text& marker, const Text& replacement) {
   Text out;
   size_t at = 0;
-  while (auto found = FindText(text, marker, at, true)) {
+  while (auto found = FindMarker(text, marker, at, true)) {
     out.append(text, at, *found - at);
     out += replacement;
     at = *found + marker.size();

@@ -1,4 +1,4 @@
-#include "http_tool/script_decoders.h"
+#include "framework/web/script_decoders.h"
 
 #include "framework/com_apartment.h"
 #include "framework/com_object.h"

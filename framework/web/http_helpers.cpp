@@ -1,9 +1,9 @@
-#include "http_tool/http_helpers.h"
+#include "framework/web/http_helpers.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 
 namespace corvala {
 
@@ -22,7 +22,7 @@ std::size_t SchemeLength(const Text& lowered) {
 }
 
 Text CutBeforeFirst(const Text& text, const Text& marker) {
-  const auto at = FindText(text, marker);
+  const auto at = FindMarker(text, marker);
   return at ? text.substr(0, *at) : text;
 }
 
@@ -83,12 +83,12 @@ int LeadingNumber(const Text& text) {
 }  // namespace
 
 Text HeaderValue(const Text& line) {
-  const auto colon = FindText(line, ":");
+  const auto colon = FindMarker(line, ":");
   return colon ? TrimSpaces(line.substr(*colon + 1)) : Text();
 }
 
 Text HeaderName(const Text& line) {
-  const auto colon = FindText(line, ":");
+  const auto colon = FindMarker(line, ":");
   return colon ? TrimSpaces(line.substr(0, *colon)) : Text();
 }
 
@@ -133,8 +133,8 @@ Text UrlPath(const Text& url) {
   // The host is looked for behind the scheme, so a host such as "t" or "s" is
   // not found inside the scheme's own letters.
   const std::size_t schemeEnd = SchemeLength(LowerAscii(url));
-  const auto hostAt = FindText(url, host, schemeEnd, true);
-  const auto slash = FindText(url, "/", hostAt ? *hostAt : schemeEnd);
+  const auto hostAt = FindMarker(url, host, schemeEnd, true);
+  const auto slash = FindMarker(url, "/", hostAt ? *hostAt : schemeEnd);
   if (!slash) return "/";
   return CutBeforeFirst(url.substr(*slash), "#");
 }

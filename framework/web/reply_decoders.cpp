@@ -1,11 +1,11 @@
-#include "http_tool/reply_decoders.h"
+#include "framework/web/reply_decoders.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "http_tool/gbk_search.h"
+#include "framework/gbk_text.h"
 
 namespace corvala {
 
@@ -30,8 +30,8 @@ int AlphabetIndex(uint8_t b) {
 Text WithoutWhiteSpace(const Text& text) {
   Text kept;
   kept.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); at += GbkCharLength(text, at)) {
-    const std::size_t n = GbkCharLength(text, at);
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
+    const std::size_t n = CharacterLength(text, at);
     if (n == 2) {
       if (text.compare(at, 2, "\xA1\xA1") != 0) kept.append(text, at, 2);
       continue;

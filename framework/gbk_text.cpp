@@ -1,4 +1,4 @@
-#include "framework/text_split.h"
+#include "framework/gbk_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,8 @@ constexpr unsigned char kLeadByteMin = 0x80;
 // Callers cannot write a double quote inside some marker literals, so they
 // write this word instead.
 const Text kQuoteWord = "#引号";
+
+const Text kFullWidthSpace = "\xA1\xA1";
 
 unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
@@ -35,6 +37,10 @@ std::optional<std::size_t> FindLast(const Text& text, const Text& marker, std::i
     if (MarkerAt(text, at, marker, ignoreCase)) found = at;
   }
   return found;
+}
+
+bool IsSpaceAt(const Text& text, std::size_t at) {
+  return text[at] == ' ' || (CharacterLength(text, at) == 2 && text.compare(at, 2, kFullWidthSpace) == 0);
 }
 
 Text ReplaceQuoteWord(Text marker) {
@@ -106,6 +112,68 @@ Text TextAfter(const Text& text, const Text& marker, std::optional<int> from, st
   const auto p = FindLast(text, marker, before, ignoreCase.value_or(false));
   if (!p) return {};
   return text.substr(*p + marker.size());
+}
+
+std::optional<std::size_t> FindLastTextBefore(const Text& text, const Text& marker, std::size_t before) {
+  std::optional<std::size_t> found;
+  for (std::size_t at = 0; at < text.size() && at < before; at += CharacterLength(text, at)) {
+    if (MarkerAt(text, at, marker)) found = at;
+  }
+  return found;
+}
+
+TextList SplitText(const Text& text, const Text& separator) {
+  TextList items;
+  if (text.empty()) return items;
+  if (separator.empty()) return {text};
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto at = FindMarker(text, separator, start);
+    if (!at) {
+      items.push_back(text.substr(start));
+      break;
+    }
+    items.push_back(text.substr(start, *at - start));
+    start = *at + separator.size();
+  }
+  return items;
+}
+
+Text TrimSpaces(const Text& text) {
+  // Walk characters from the front: the last non-space character's end is
+  // only known after stepping over every double-byte character before it.
+  std::size_t first = text.size();
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
+    if (IsSpaceAt(text, at)) continue;
+    if (first == text.size()) first = at;
+    end = at + CharacterLength(text, at);
+  }
+  if (first == text.size()) return {};
+  return text.substr(first, end - first);
+}
+
+Text RemoveSpaces(const Text& text) {
+  Text kept;
+  kept.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) {
+    if (!IsSpaceAt(text, at)) kept.append(text, at, CharacterLength(text, at));
+  }
+  return kept;
+}
+
+Text LowerAscii(const Text& text) {
+  Text lowered = text;
+  for (std::size_t at = 0; at < lowered.size(); at += CharacterLength(lowered, at)) {
+    if (CharacterLength(lowered, at) == 1) lowered[at] = static_cast<char>(FoldAscii(static_cast<unsigned char>(lowered[at])));
+  }
+  return lowered;
+}
+
+bool StartsWithText(const Text& text, const Text& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+bool EndsWithText(const Text& text, const Text& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace corvala

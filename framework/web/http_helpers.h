@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "framework/codepage.h"
-#include "http_tool/gbk_search.h"
+#include "framework/gbk_text.h"
 
 namespace corvala {
 
