@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/codepage.h"
+#include "json_tool/json_text_arena.h"
 
 namespace corvala {
 
@@ -84,9 +85,31 @@ class JsonNodeArray {
 
   // Writers.
   void Set(int32_t i, const JsonNode& node);
-  void SetName(int32_t i, std::string_view name);
+  // A name or value written into a record that has none yet, as a parse
+  // writes every node, goes straight to the text store.
+  void SetName(int32_t i, std::string_view name) {
+    Record& r = At(i);
+    if (r.nameLength == 0 && !name.empty() && name.front() != '[') {
+      StoreText(r.nameOffset, r.nameLength, name);
+      return;
+    }
+    ReplaceName(r, name);
+  }
   void SetElementName(int32_t i, int32_t position);  // "[position]"
-  void SetValue(int32_t i, std::string_view value);
+  void SetValue(int32_t i, std::string_view value) {
+    Record& r = At(i);
+    // No other record shares a text, so one of the same length is written
+    // over in place: a container's count text changes so when it closes.
+    if (r.valueLength == value.size()) {
+      if (!value.empty()) arena_->Overwrite(r.valueOffset, value);
+      return;
+    }
+    if (r.valueLength == 0) {
+      StoreText(r.valueOffset, r.valueLength, value);
+      return;
+    }
+    ReplaceValue(r, value);
+  }
   void SetLevel(int32_t i, int32_t level) { At(i).level = level; }
   void SetType(int32_t i, int32_t type) { At(i).type = StoredType(type); }
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
@@ -139,8 +162,6 @@ class JsonNodeArray {
   static constexpr int kChunkBits = 13;
   static constexpr int32_t kChunkSize = 1 << kChunkBits;
 
-  class Arena;
-
   static int16_t StoredType(int32_t type) {
     return (type >= -32768 && type <= 32767) ? static_cast<int16_t>(type) : int16_t{0};
   }
@@ -154,7 +175,12 @@ class JsonNodeArray {
   }
   Record& Grow();
   std::string_view TextOf(uint32_t offset, uint32_t length) const;
-  void StoreText(uint32_t& offset, uint32_t& length, std::string_view text);
+  void StoreText(uint32_t& offset, uint32_t& length, std::string_view text) {
+    offset = arena_->Add(text);
+    length = static_cast<uint32_t>(text.size());
+  }
+  void ReplaceName(Record& r, std::string_view name);
+  void ReplaceValue(Record& r, std::string_view value);
   void DropTexts(const Record& r);
   void CompactIfWasteful();
 
@@ -162,7 +188,7 @@ class JsonNodeArray {
   int32_t firstChunkCapacity_ = 0;  // the first chunk grows until kChunkSize
   int32_t capacity_ = 0;            // records the chunks hold
   int32_t count_ = 0;
-  std::unique_ptr<Arena> arena_;
+  std::unique_ptr<JsonTextArena> arena_;
   size_t garbage_ = 0;  // arena bytes no record refers to any more
 
 };

@@ -1,0 +1,98 @@
+#pragma once
+// The append-only store of a node array's texts. A text is addressed by a
+// 32-bit offset into a space of 1 MiB slots; each block of storage starts
+// on a slot of its own, so finding a text takes one table look-up and
+// blocks never move once written (views stay valid while texts are added).
+//
+// Adding a short text is the step a parse takes for nearly every node, so
+// it is inline: a copy to the cursor and a bump, with a call only when a
+// block fills.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace corvala {
+
+class JsonTextArena {
+ public:
+  uint32_t Add(std::string_view text) {
+    const size_t n = text.size();
+    if (n == 0) return 0;
+    if (n > left_) return AddInNewBlock(text);
+    CopyShort(cursor_, text.data(), n);
+    const uint32_t offset = cursorOffset_;
+    cursor_ += n;
+    cursorOffset_ += static_cast<uint32_t>(n);
+    left_ -= n;
+    used_ += n;
+    return offset;
+  }
+
+  // Writes text over the text of the same length at offset. The text may
+  // be that very text, never part of another one (no two share bytes).
+  void Overwrite(uint32_t offset, std::string_view text) {
+    const Slot& s = slots_[offset >> kSlotBits];
+    char* to = s.data + (offset - s.base);
+    if (to != text.data()) CopyShort(to, text.data(), text.size());
+  }
+
+  std::string_view View(uint32_t offset, uint32_t length) const {
+    const Slot& s = slots_[offset >> kSlotBits];
+    return {s.data + (offset - s.base), length};
+  }
+
+  // The next block is made at least this large (up to the largest block).
+  void ReserveNext(size_t bytes) {
+    if (left_ == 0) nextBlockSize_ = std::clamp(bytes, nextBlockSize_, kMaxBlock);
+  }
+
+  size_t Used() const { return used_; }
+  size_t Allocated() const { return allocated_; }
+
+ private:
+  // Most texts are a few bytes: copied in two overlapping moves of a fixed
+  // size, rather than through a call into the C runtime. Source and target
+  // never overlap.
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t k = 0; k < n; ++k) to[k] = from[k];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
+  // A text that does not fit in what is left of the current block: a large
+  // one gets a block of its own, any other starts the next block.
+  uint32_t AddInNewBlock(std::string_view text);
+  char* NewBlock(size_t size, uint32_t& base);
+
+  static constexpr int kSlotBits = 20;
+  static constexpr uint64_t kSlotSize = uint64_t{1} << kSlotBits;
+  static constexpr size_t kLargeText = 64 * 1024;
+  static constexpr size_t kMaxBlock = size_t{1} << kSlotBits;
+  struct Slot {
+    char* data;
+    uint32_t base;
+  };
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<Slot> slots_;
+  char* cursor_ = nullptr;
+  size_t left_ = 0;
+  uint32_t cursorOffset_ = 0;
+  uint64_t space_ = 0;
+  size_t nextBlockSize_ = 512;
+  size_t used_ = 0;
+  size_t allocated_ = 0;
+};
+
+}  // namespace corvala
