@@ -417,7 +417,66 @@ const uint8_t* PlainTextEnd(const uint8_t* p, const uint8_t* end, bool escapes) 
   }
 }
 
+// The value that starts at p when it is a whole string, number, boolean or
+// null that lies in this piece and needs no handler: its type, its text
+// (a string's without its quotes) and the byte after it; nullptr otherwise.
+const uint8_t* WholeScalarEnd(const uint8_t* p, const uint8_t* end, int32_t& type,
+                              std::string_view& text) {
+  if (p == end) return nullptr;
+  if (*p == '"') {
+    const uint8_t* close = PlainTextEnd(p + 1, end, true);
+    if (!close) return nullptr;
+    type = kJsonString;
+    text = {reinterpret_cast<const char*>(p + 1), static_cast<size_t>(close - p - 1)};
+    return close + 1;
+  }
+  type = kJsonNumber;
+  const uint8_t* stop = JsonNumberEnd(p, end);
+  if (!stop || stop == end || !kLiteralStops[*stop]) {
+    stop = p + 1;
+    while (stop < end && !kLiteralStops[*stop]) ++stop;
+    text = {reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p)};
+    type = LiteralType(text);
+    if (type == kJsonUnquoted) return nullptr;
+  }
+  text = {reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p)};
+  return stop;
+}
+
 }  // namespace
+
+// A member whose quoted name, colon and value lie in this piece, the value
+// a whole scalar that its object's comma or closing brace follows: what
+// opening the member, reading its name and value and ending it would leave,
+// in one step, without a state of its own. nullptr leaves it to the steps.
+const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* nameEnd,
+                                             const uint8_t* end) {
+  const uint8_t* value = nameEnd + 2;
+  if (value >= end || nameEnd[1] != ':') return nullptr;
+  if (*value == ' ') ++value;
+  int32_t type = kJsonUnquoted;
+  std::string_view text;
+  const uint8_t* stop = WholeScalarEnd(value, end, type, text);
+  if (!stop || stop == end || (*stop != ',' && *stop != '}')) return nullptr;
+  ++CounterAt(objectCounters_, depth_);
+  const int32_t m = nodes_.AppendNode(depth_, type, kParentObject, -1);
+  nodes_.SetName(m, AsText(p + 1, nameEnd));
+  nodes_.SetValue(m, text);
+  unquotedName_ = false;
+  nameEscape_ = false;
+  unicodeDigits_ = 0;
+  literalBlank_ = false;
+  token_.clear();
+  Count(stop + 1 - p);
+  if (*stop == ',') {
+    commaState_ = 2;
+  } else {
+    commaState_ = 0;
+    CloseContainer(true);
+    commaState_ = 1;
+  }
+  return stop + 1;
+}
 
 const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end) {
   if (escape_ || trailPending_) return p;
@@ -427,6 +486,7 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (b != '"' || (strict_ && commaState_ == 1)) return p;
     const uint8_t* close = PlainTextEnd(p + 1, end, false);
     if (!close) return p;
+    if (const uint8_t* next = TakeWholeMember(p, close, end)) return next;
     unquotedName_ = false;
     OpenNode(kStateMemberName);
     Count(close + 1 - p);
