@@ -9,15 +9,16 @@ namespace corvala {
 
 uint32_t JsonTextArena::AddInNewBlock(std::string_view text) {
   const size_t n = text.size();
+  const size_t bytes = n + (n < kLongMark ? 1 : 5);
   if (n > kLargeText) {
     uint32_t base = 0;
-    char* block = NewBlock(n, base);
-    std::memcpy(block, text.data(), n);
-    used_ += n;
+    char* block = NewBlock(bytes, base);
+    WriteText(block, text);
+    used_ += bytes;
     return base;
   }
   size_t size = nextBlockSize_;
-  while (size < n) size *= 2;
+  while (size < bytes) size *= 2;
   nextBlockSize_ = std::min(size * 2, kMaxBlock);
   cursor_ = NewBlock(size, cursorOffset_);
   left_ = size;
@@ -98,14 +99,12 @@ void JsonNodeArray::Swap(JsonNodeArray& other) noexcept {
   std::swap(garbage_, other.garbage_);
 }
 
-std::string_view JsonNodeArray::TextOf(uint32_t offset, uint32_t length) const {
-  if (length == 0) return {};
-  return arena_->View(offset, length);
+std::string_view JsonNodeArray::NameText(const Record& r) const {
+  return (r.flags & kElementName) ? std::string_view() : TextOf(r.nameRef);
 }
 
 void JsonNodeArray::DropTexts(const Record& r) {
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
-  garbage_ += r.valueLength;
+  garbage_ += NameText(r).size() + TextOf(r.valueRef).size();
 }
 
 void JsonNodeArray::CompactIfWasteful() {
@@ -113,9 +112,8 @@ void JsonNodeArray::CompactIfWasteful() {
   auto fresh = std::make_unique<JsonTextArena>();
   for (int32_t i = 1; i <= count_; ++i) {
     Record& r = At(i);
-    if (r.nameLength != kElementName && r.nameLength != 0)
-      r.nameOffset = fresh->Add(TextOf(r.nameOffset, r.nameLength));
-    if (r.valueLength != 0) r.valueOffset = fresh->Add(TextOf(r.valueOffset, r.valueLength));
+    if (!(r.flags & kElementName)) r.nameRef = fresh->Add(TextOf(r.nameRef));
+    r.valueRef = fresh->Add(TextOf(r.valueRef));
   }
   arena_.swap(fresh);
   garbage_ = 0;
@@ -125,7 +123,7 @@ JsonNode JsonNodeArray::Get(int32_t i) const {
   const Record& r = At(i);
   JsonNode node;
   node.name = Name(i);
-  node.value = Text(TextOf(r.valueOffset, r.valueLength));
+  node.value = Text(TextOf(r.valueRef));
   node.level = r.level;
   node.type = r.type;
   node.parentKind = r.parentKind;
@@ -140,26 +138,26 @@ Text JsonNodeArray::Name(int32_t i) const {
 
 void JsonNodeArray::AppendNameTo(int32_t i, Text& out) const {
   const Record& r = At(i);
-  if (r.nameLength == kElementName) {
+  if (r.flags & kElementName) {
     char buf[16];
-    out.append(buf, FormatElementName(r.nameOffset, buf));
+    out.append(buf, FormatElementName(r.nameRef, buf));
   } else {
-    out.append(TextOf(r.nameOffset, r.nameLength));
+    out.append(TextOf(r.nameRef));
   }
 }
 
 bool JsonNodeArray::NameEquals(int32_t i, std::string_view name) const {
   const Record& r = At(i);
-  if (r.nameLength == kElementName) {
+  if (r.flags & kElementName) {
     char buf[16];
-    return std::string_view(buf, FormatElementName(r.nameOffset, buf)) == name;
+    return std::string_view(buf, FormatElementName(r.nameRef, buf)) == name;
   }
-  return TextOf(r.nameOffset, r.nameLength) == name;
+  return TextOf(r.nameRef) == name;
 }
 
 std::string_view JsonNodeArray::Value(int32_t i) const {
   const Record& r = At(i);
-  return TextOf(r.valueOffset, r.valueLength);
+  return TextOf(r.valueRef);
 }
 
 void JsonNodeArray::Set(int32_t i, const JsonNode& node) {
@@ -172,13 +170,14 @@ void JsonNodeArray::Set(int32_t i, const JsonNode& node) {
 }
 
 void JsonNodeArray::ReplaceName(Record& r, std::string_view name) {
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
+  garbage_ += NameText(r).size();
   uint32_t position = 0;
   if (ParseElementName(name, position)) {
-    r.nameLength = kElementName;
-    r.nameOffset = position;
+    r.flags |= kElementName;
+    r.nameRef = position;
   } else {
-    StoreText(r.nameOffset, r.nameLength, name);
+    r.flags &= static_cast<uint8_t>(~kElementName);
+    r.nameRef = arena_->Add(name);
   }
   CompactIfWasteful();
 }
@@ -192,14 +191,14 @@ void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
     return;
   }
   Record& r = At(i);
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
-  r.nameLength = kElementName;
-  r.nameOffset = static_cast<uint32_t>(position);
+  garbage_ += NameText(r).size();
+  r.flags |= kElementName;
+  r.nameRef = static_cast<uint32_t>(position);
 }
 
 void JsonNodeArray::ReplaceValue(Record& r, std::string_view value) {
-  garbage_ += r.valueLength;
-  StoreText(r.valueOffset, r.valueLength, value);
+  garbage_ += TextOf(r.valueRef).size();
+  r.valueRef = arena_->Add(value);
   CompactIfWasteful();
 }
 
@@ -233,7 +232,7 @@ void JsonNodeArray::Reserve(int32_t records, size_t textBytes) {
 
 int32_t JsonNodeArray::AppendEmpty() {
   Record& r = Grow();
-  r = Record{0, 0, 0, 0, 0, 0, 0, 0};
+  r = Record{0, 0, 0, 0, 0, 0};
   return count_;
 }
 
@@ -249,7 +248,7 @@ void JsonNodeArray::InsertEmpty(int32_t at, int32_t count) {
   int32_t old = count_;
   for (int32_t k = 0; k < count; ++k) Grow();
   for (int32_t i = old; i >= at; --i) At(i + count) = At(i);
-  for (int32_t i = at; i < at + count; ++i) At(i) = Record{0, 0, 0, 0, 0, 0, 0, 0};
+  for (int32_t i = at; i < at + count; ++i) At(i) = Record{0, 0, 0, 0, 0, 0};
 }
 
 void JsonNodeArray::Erase(int32_t from, int32_t count) {
@@ -280,10 +279,8 @@ void JsonNodeArray::CopyRecordFrom(int32_t i, const JsonNodeArray& other, int32_
   Record& r = At(i);
   DropTexts(r);
   r = source;
-  if (source.nameLength != kElementName && source.nameLength != 0)
-    StoreText(r.nameOffset, r.nameLength, other.TextOf(source.nameOffset, source.nameLength));
-  if (source.valueLength != 0)
-    StoreText(r.valueOffset, r.valueLength, other.TextOf(source.valueOffset, source.valueLength));
+  if (!(source.flags & kElementName)) r.nameRef = arena_->Add(other.TextOf(source.nameRef));
+  r.valueRef = arena_->Add(other.TextOf(source.valueRef));
   CompactIfWasteful();
 }
 

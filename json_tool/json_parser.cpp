@@ -504,7 +504,20 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       Count(1);
       ++value;
     }
-    return value < end ? TakeWholeToken(value, end) : value;
+    if (value == end) return value;
+    if (*value == '[' || *value == '{') {
+      // The member's value opens an array or object, as the value step
+      // would open it.
+      const bool array = *value == '[';
+      Count(1);
+      commaState_ = 0;
+      token_.clear();
+      nodes_.SetType(集_节点索引组.back(), array ? kJsonArray : kJsonObject);
+      states_.back() = array ? kStateArrayBody : kStateObjectBody;
+      ++depth_;
+      return value + 1;
+    }
+    return TakeWholeToken(value, end);
   }
   if (state == kStateArrayBody) {
     if (b == '{' || b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))

@@ -1,8 +1,11 @@
 #pragma once
 // The append-only store of a node array's texts. A text is addressed by a
-// 32-bit offset into a space of 1 MiB slots; each block of storage starts
-// on a slot of its own, so finding a text takes one table look-up and
-// blocks never move once written (views stay valid while texts are added).
+// 32-bit reference into a space of 1 MiB slots; each block of storage
+// starts on a slot of its own, so finding a text takes one table look-up
+// and blocks never move once written (views stay valid while texts are
+// added). Each text carries its length in front of it (one byte below 128,
+// else a mark and four bytes), so that a record names a text by its
+// reference alone. Reference 0 is the empty text: slot 0 holds no block.
 //
 // Adding a short text is the step a parse takes for nearly every node, so
 // it is inline: a copy to the cursor and a bump, with a call only when a
@@ -21,27 +24,31 @@ class JsonTextArena {
   uint32_t Add(std::string_view text) {
     const size_t n = text.size();
     if (n == 0) return 0;
-    if (n > left_) return AddInNewBlock(text);
-    CopyShort(cursor_, text.data(), n);
-    const uint32_t offset = cursorOffset_;
-    cursor_ += n;
-    cursorOffset_ += static_cast<uint32_t>(n);
-    left_ -= n;
-    used_ += n;
-    return offset;
+    const size_t prefix = n < kLongMark ? 1 : 5;
+    if (n + prefix > left_) return AddInNewBlock(text);
+    const uint32_t ref = cursorOffset_;
+    cursor_ = WriteText(cursor_, text);
+    cursorOffset_ += static_cast<uint32_t>(n + prefix);
+    left_ -= n + prefix;
+    used_ += n + prefix;
+    return ref;
   }
 
-  // Writes text over the text of the same length at offset. The text may
-  // be that very text, never part of another one (no two share bytes).
-  void Overwrite(uint32_t offset, std::string_view text) {
-    const Slot& s = slots_[offset >> kSlotBits];
-    char* to = s.data + (offset - s.base);
+  // Writes text over the text of the same length at ref. The text may be
+  // that very text, never part of another one (no two share bytes).
+  void Overwrite(uint32_t ref, std::string_view text) {
+    char* to = const_cast<char*>(View(ref).data());
     if (to != text.data()) CopyShort(to, text.data(), text.size());
   }
 
-  std::string_view View(uint32_t offset, uint32_t length) const {
-    const Slot& s = slots_[offset >> kSlotBits];
-    return {s.data + (offset - s.base), length};
+  std::string_view View(uint32_t ref) const {
+    if (ref == 0) return {};
+    const Slot& s = slots_[ref >> kSlotBits];
+    const char* p = s.data + (ref - s.base);
+    uint32_t n = static_cast<uint8_t>(*p);
+    if (n < kLongMark) return {p + 1, n};
+    std::memcpy(&n, p + 1, 4);
+    return {p + 5, n};
   }
 
   // The next block is made at least this large (up to the largest block).
@@ -70,6 +77,23 @@ class JsonTextArena {
     }
   }
 
+  static constexpr uint32_t kLongMark = 0x80;
+
+  // The length and bytes of a text at to; returns the end.
+  static char* WriteText(char* to, std::string_view text) {
+    const size_t n = text.size();
+    if (n < kLongMark) {
+      *to++ = static_cast<char>(n);
+    } else {
+      *to++ = static_cast<char>(kLongMark);
+      const uint32_t length = static_cast<uint32_t>(n);
+      std::memcpy(to, &length, 4);
+      to += 4;
+    }
+    CopyShort(to, text.data(), n);
+    return to + n;
+  }
+
   // A text that does not fit in what is left of the current block: a large
   // one gets a block of its own, any other starts the next block.
   uint32_t AddInNewBlock(std::string_view text);
@@ -85,11 +109,11 @@ class JsonTextArena {
   };
 
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_{Slot{nullptr, 0}};
   char* cursor_ = nullptr;
   size_t left_ = 0;
   uint32_t cursorOffset_ = 0;
-  uint64_t space_ = 0;
+  uint64_t space_ = kSlotSize;  // slot 0 stays empty: reference 0 is ""
   size_t nextBlockSize_ = 512;
   size_t used_ = 0;
   size_t allocated_ = 0;
