@@ -47,7 +47,12 @@ std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
   char* p = buf;
   *p++ = object ? '{' : '[';
   *p++ = ' ';
-  p = std::to_chars(p, buf + 20, n).ptr;
+  // Most containers hold fewer than ten items.
+  if (n >= 0 && n < 10) {
+    *p++ = static_cast<char>('0' + n);
+  } else {
+    p = std::to_chars(p, buf + 20, n).ptr;
+  }
   *p++ = ' ';
   *p++ = object ? '}' : ']';
   return {buf, static_cast<size_t>(p - buf)};

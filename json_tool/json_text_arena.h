@@ -60,11 +60,15 @@ class JsonTextArena {
   size_t Allocated() const { return allocated_; }
 
  private:
-  // Most texts are a few bytes: copied in two overlapping moves of a fixed
-  // size, rather than through a call into the C runtime. Source and target
-  // never overlap.
+  // Most texts are a few bytes (a number written back from a double takes
+  // up to two dozen): copied in two overlapping moves of a fixed size,
+  // rather than through a call into the C runtime. Source and target never
+  // overlap.
   static void CopyShort(char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
+    if (n > 16 && n <= 32) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n <= 16) {
       std::memcpy(to, from, 8);
       std::memcpy(to + n - 8, from + n - 8, 8);
     } else if (n >= 4 && n < 8) {
