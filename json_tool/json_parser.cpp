@@ -475,12 +475,23 @@ const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* na
   Count(stop + 1 - p);
   if (*stop == ',') {
     commaState_ = 2;
-  } else {
-    commaState_ = 0;
-    CloseContainer(true);
-    commaState_ = 1;
+    return stop + 1;
   }
-  return stop + 1;
+  commaState_ = 0;
+  CloseContainer(true);
+  commaState_ = 1;
+  return CommaAfterClose(stop + 1, end);
+}
+
+// The comma right after a closing bracket or brace, which the enclosing
+// body would take next, as nearly every text writes it.
+const uint8_t* JsonDocument::CommaAfterClose(const uint8_t* p, const uint8_t* end) {
+  if (p == end || *p != ',' || errorCode_ != 0 || commaState_ != 1 || states_.empty() ||
+      (states_.back() != kStateArrayBody && states_.back() != kStateObjectBody))
+    return p;
+  commaState_ = 2;
+  Count(1);
+  return p + 1;
 }
 
 const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end) {
@@ -575,11 +586,11 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     Count(stop + 1 - p);
     if (*stop == ',') {
       commaState_ = 2;
-    } else {
-      CloseContainer(false);
-      commaState_ = 1;
+      return stop + 1;
     }
-    return stop + 1;
+    CloseContainer(false);
+    commaState_ = 1;
+    return CommaAfterClose(stop + 1, end);
   }
   if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
   Count(stop - p);
