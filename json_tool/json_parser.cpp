@@ -253,11 +253,11 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
         case kStateOtherLiteral: q = ScanLiteral(p, end); break;
         case kStateMemberName: q = ScanName(p, end); break;
         default:
-          // The brackets, commas and colons between tokens go to their
-          // handlers at once.
+          // Closers, commas and colons between tokens go to their handlers
+          // at once; an opening bracket may be taken with its element.
           switch (*p) {
             case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
-            case '{': case '[': case '}': case ']': case ',': case ':': break;
+            case '}': case ']': case ',': case ':': break;
             default: q = TakeWholeToken(p, end); break;
           }
           break;
@@ -536,7 +536,24 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     return TakeWholeToken(value, end);
   }
   if (state == kStateArrayBody) {
-    if (b == '{' || b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
+    // An element that opens an object or array, as the array body and the
+    // value step would open it.
+    if (b == '{') {
+      Count(1);
+      commaState_ = 0;
+      OpenNode(kStateObjectBody);
+      return p + 1;
+    }
+    if (b == '[' && !(strict_ && commaState_ == 1)) {
+      OpenNode(kStateBeforeValue);
+      Count(1);
+      commaState_ = 0;
+      nodes_.SetType(集_节点索引组.back(), kJsonArray);
+      states_.back() = kStateArrayBody;
+      ++depth_;
+      return p + 1;
+    }
+    if (b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
       return p;
   } else if (state != kStateBeforeValue || b == '{' || b == '[' || b == ',' || b == '}' ||
              b == ']') {
