@@ -257,7 +257,18 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
           // at once; an opening bracket may be taken with its element.
           switch (*p) {
             case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
-            case '}': case ']': case ',': case ':': break;
+            case '}': case ']':
+              // A closer of the open container's own kind, no trailing
+              // comma before it: the container ends here, and the comma
+              // after it is taken too.
+              if (states_.back() == (*p == '}' ? kStateObjectBody : kStateArrayBody) &&
+                  commaState_ != 2) {
+                Count(1);
+                CloseContainer(*p == '}');
+                q = CommaAfterClose(p + 1, end);
+              }
+              break;
+            case ',': case ':': break;
             default: q = TakeWholeToken(p, end); break;
           }
           break;
