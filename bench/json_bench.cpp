@@ -6,6 +6,9 @@
 //   json_bench ratio [rounds]                    time against RapidJSON on
 //                                                documents shaped like the
 //                                                usual parser test files
+//   json_bench repeat <parser> <document> <n>    one parser on one of those
+//                                                documents n times, for a
+//                                                profiler to watch
 //
 // Shapes: deep, wide, strings, numbers. Parsers: ours, ours4k, rapidjson,
 // nlohmann. Memory is measured one parser per process, so that what one
@@ -509,22 +512,27 @@ int RunTime(const std::string& shape, size_t megabytes) {
 // each round parses with all of them, in an order that moves on by one
 // every round, so that what one parser leaves behind in the caches or the
 // heap falls on each of the others alike.
+struct RatioShape {
+  const char* name;
+  std::string text;
+};
+
+std::vector<RatioShape> RatioShapes() {
+  std::vector<RatioShape> shapes;
+  shapes.push_back({"numbers", PolygonSet(2250 * 1024)});
+  shapes.push_back({"objects", Catalogue(1700 * 1024)});
+  shapes.push_back({"escapes", Statuses(620 * 1024)});
+  shapes.push_back({"deep", DeepChains(1 << 20)});
+  return shapes;
+}
+
 int RunRatios(int rounds) {
-  struct Shape {
-    const char* name;
-    std::string text;
-  };
-  Shape shapes[] = {
-      {"numbers", PolygonSet(2250 * 1024)},
-      {"objects", Catalogue(1700 * 1024)},
-      {"escapes", Statuses(620 * 1024)},
-      {"deep", DeepChains(1 << 20)},
-  };
+  const std::vector<RatioShape> shapes = RatioShapes();
   std::printf("median of %d rounds, strict, one parse into a fresh document (freeing not timed)\n",
               rounds);
   std::printf("%-8s %8s %9s %9s %9s %9s | %13s %11s %13s\n", "shape", "KB", "ours ms", "ours4k ms",
               "rapid ms", "nlohm ms", "ours/rapid", "ours4k/ours", "ours/nlohmann");
-  for (const Shape& shape : shapes) {
+  for (const RatioShape& shape : shapes) {
     std::vector<double> times[4];
     for (int round = 0; round < rounds; ++round) {
       for (int j = 0; j < 4; ++j) {
@@ -549,6 +557,25 @@ int RunRatios(int rounds) {
                 median[0] / median[2], median[1] / median[0], median[0] / median[3]);
   }
   return 0;
+}
+
+// One parser on one of the documents of the ratio table, again and again:
+// what a profiler attached to the process sees is that parser's own work.
+int RunRepeat(const std::string& parser, const std::string& document, int times) {
+  for (const RatioShape& shape : RatioShapes()) {
+    if (document != shape.name) continue;
+    double total = 0;
+    for (int k = 0; k < times; ++k) {
+      Parsed p;
+      total += Seconds([&] { p = Parse(parser, shape.text); });
+      if (!p.ok) return 2;
+      p.release();
+    }
+    std::printf("%s %s: %.2f ms a parse\n", parser.c_str(), shape.name, total * 1000 / times);
+    return 0;
+  }
+  std::fprintf(stderr, "no document %s\n", document.c_str());
+  return 1;
 }
 
 size_t WorkingSet(bool peak) {
@@ -582,9 +609,11 @@ int main(int argc, char** argv) {
   if (a.size() == 3 && a[0] == "time") return RunTime(a[1], std::stoul(a[2]));
   if (a.size() == 4 && a[0] == "mem") return RunMem(a[1], a[2], std::stoul(a[3]));
   if (!a.empty() && a.size() <= 2 && a[0] == "ratio") return RunRatios(a.size() == 2 ? std::stoi(a[1]) : 15);
+  if (a.size() == 4 && a[0] == "repeat") return RunRepeat(a[1], a[2], std::stoi(a[3]));
   std::fprintf(stderr,
                "usage: json_bench time <deep|wide|strings|numbers> <MB>\n"
                "       json_bench mem <ours|ours4k|rapidjson|nlohmann> <shape> <MB>\n"
-               "       json_bench ratio [rounds]\n");
+               "       json_bench ratio [rounds]\n"
+               "       json_bench repeat <parser> <numbers|objects|escapes|deep> <n>\n");
   return 1;
 }

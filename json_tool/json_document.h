@@ -132,6 +132,8 @@ class JsonDocument {
   const uint8_t* ScanString(const uint8_t* p, const uint8_t* end);
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
   const uint8_t* TakeWholeToken(const uint8_t* p, const uint8_t* end);
+  const uint8_t* TakeWholeMember(const uint8_t* p, const uint8_t* nameEnd, const uint8_t* end);
+  const uint8_t* CommaAfterClose(const uint8_t* p, const uint8_t* end);
   // Counts n bytes that hold no line feed.
   void Count(ptrdiff_t n) {
     position_ += static_cast<int32_t>(n);

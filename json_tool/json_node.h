@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/codepage.h"
+#include "json_tool/json_text_arena.h"
 
 namespace corvala {
 
@@ -84,9 +85,31 @@ class JsonNodeArray {
 
   // Writers.
   void Set(int32_t i, const JsonNode& node);
-  void SetName(int32_t i, std::string_view name);
+  // A name or value written into a record that has none yet, as a parse
+  // writes every node, goes straight to the text store.
+  void SetName(int32_t i, std::string_view name) {
+    Record& r = At(i);
+    if (r.nameRef == 0 && !(r.flags & kElementName) && !name.empty() && name.front() != '[') {
+      r.nameRef = arena_->Add(name);
+      return;
+    }
+    ReplaceName(r, name);
+  }
   void SetElementName(int32_t i, int32_t position);  // "[position]"
-  void SetValue(int32_t i, std::string_view value);
+  void SetValue(int32_t i, std::string_view value) {
+    Record& r = At(i);
+    if (r.valueRef == 0) {
+      r.valueRef = arena_->Add(value);
+      return;
+    }
+    // No other record shares a text, so one of the same length is written
+    // over in place: a container's count text changes so when it closes.
+    if (arena_->View(r.valueRef).size() == value.size()) {
+      arena_->Overwrite(r.valueRef, value);
+      return;
+    }
+    ReplaceValue(r, value);
+  }
   void SetLevel(int32_t i, int32_t level) { At(i).level = level; }
   void SetType(int32_t i, int32_t type) { At(i).type = StoredType(type); }
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
@@ -97,8 +120,8 @@ class JsonNodeArray {
   int32_t AppendNode(int32_t level, int32_t type, uint8_t parentKind, int32_t elementPosition) {
     Record& r = count_ < capacity_ ? At(++count_) : Grow();
     const bool element = elementPosition >= 0;
-    r = Record{element ? static_cast<uint32_t>(elementPosition) : 0u, element ? kElementName : 0u,
-               0, 0, level, StoredType(type), parentKind, 0};
+    r = Record{element ? static_cast<uint32_t>(elementPosition) : 0u, 0, level, StoredType(type),
+               parentKind, element ? kElementName : uint8_t{0}};
     return count_;
   }
   // Sets storage aside for about `records` records and `textBytes` bytes of
@@ -124,22 +147,20 @@ class JsonNodeArray {
   size_t MemoryBytes() const;
 
  private:
+  // Texts are named by their reference in the store, which knows their
+  // length: 16 bytes a node.
   struct Record {
-    uint32_t nameOffset;
-    uint32_t nameLength;  // kElementName: the name is "[nameOffset]"
-    uint32_t valueOffset;
-    uint32_t valueLength;
+    uint32_t nameRef;  // kElementName set: the name is "[nameRef]"
+    uint32_t valueRef;
     int32_t level;
     int16_t type;
     uint8_t parentKind;
-    uint8_t spare;
+    uint8_t flags;
   };
-  static_assert(sizeof(Record) == 24);
-  static constexpr uint32_t kElementName = 0xFFFFFFFFu;
+  static_assert(sizeof(Record) == 16);
+  static constexpr uint8_t kElementName = 1;
   static constexpr int kChunkBits = 13;
   static constexpr int32_t kChunkSize = 1 << kChunkBits;
-
-  class Arena;
 
   static int16_t StoredType(int32_t type) {
     return (type >= -32768 && type <= 32767) ? static_cast<int16_t>(type) : int16_t{0};
@@ -153,8 +174,10 @@ class JsonNodeArray {
     return chunks_[static_cast<size_t>(k >> kChunkBits)][k & (kChunkSize - 1)];
   }
   Record& Grow();
-  std::string_view TextOf(uint32_t offset, uint32_t length) const;
-  void StoreText(uint32_t& offset, uint32_t& length, std::string_view text);
+  std::string_view TextOf(uint32_t ref) const { return arena_->View(ref); }
+  std::string_view NameText(const Record& r) const;
+  void ReplaceName(Record& r, std::string_view name);
+  void ReplaceValue(Record& r, std::string_view value);
   void DropTexts(const Record& r);
   void CompactIfWasteful();
 
@@ -162,7 +185,7 @@ class JsonNodeArray {
   int32_t firstChunkCapacity_ = 0;  // the first chunk grows until kChunkSize
   int32_t capacity_ = 0;            // records the chunks hold
   int32_t count_ = 0;
-  std::unique_ptr<Arena> arena_;
+  std::unique_ptr<JsonTextArena> arena_;
   size_t garbage_ = 0;  // arena bytes no record refers to any more
 
 };

@@ -7,106 +7,36 @@
 
 namespace corvala {
 
-// Append-only store of the array's texts. A text is addressed by a 32-bit
-// offset into a space of 1 MiB slots; each block of storage starts on a
-// slot of its own, so finding a text takes one table look-up and blocks
-// never move once written (views stay valid while texts are added).
-class JsonNodeArray::Arena {
- public:
-  uint32_t Add(std::string_view text) {
-    size_t n = text.size();
-    if (n == 0) return 0;
-    if (n > kLargeText) {
-      uint32_t base = 0;
-      char* block = NewBlock(n, base);
-      std::memcpy(block, text.data(), n);
-      used_ += n;
-      return base;
-    }
-    if (n > left_) {
-      size_t size = nextBlockSize_;
-      while (size < n) size *= 2;
-      nextBlockSize_ = std::min(size * 2, kMaxBlock);
-      cursor_ = NewBlock(size, cursorOffset_);
-      left_ = size;
-    }
-    CopyShort(cursor_, text.data(), n);
-    uint32_t offset = cursorOffset_;
-    cursor_ += n;
-    cursorOffset_ += static_cast<uint32_t>(n);
-    left_ -= n;
-    used_ += n;
-    return offset;
+uint32_t JsonTextArena::AddInNewBlock(std::string_view text) {
+  const size_t n = text.size();
+  const size_t bytes = n + (n < kLongMark ? 1 : 5);
+  if (n > kLargeText) {
+    uint32_t base = 0;
+    char* block = NewBlock(bytes, base);
+    WriteText(block, text);
+    used_ += bytes;
+    return base;
   }
+  size_t size = nextBlockSize_;
+  while (size < bytes) size *= 2;
+  nextBlockSize_ = std::min(size * 2, kMaxBlock);
+  cursor_ = NewBlock(size, cursorOffset_);
+  left_ = size;
+  return Add(text);
+}
 
-  // Writes text over the text of the same length at offset.
-  void Overwrite(uint32_t offset, std::string_view text) {
-    const Slot& s = slots_[offset >> kSlotBits];
-    std::memmove(s.data + (offset - s.base), text.data(), text.size());
-  }
-
-  std::string_view View(uint32_t offset, uint32_t length) const {
-    const Slot& s = slots_[offset >> kSlotBits];
-    return {s.data + (offset - s.base), length};
-  }
-
-  // The next block is made at least this large (up to the largest block).
-  void ReserveNext(size_t bytes) {
-    if (left_ == 0) nextBlockSize_ = std::clamp(bytes, nextBlockSize_, kMaxBlock);
-  }
-
-  size_t Used() const { return used_; }
-  size_t Allocated() const { return allocated_; }
-
- private:
-  // Most texts are a few bytes: copied inline, in two overlapping moves of
-  // a fixed size, rather than through a call into the C runtime.
-  static void CopyShort(char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (size_t k = 0; k < n; ++k) to[k] = from[k];
-    } else {
-      std::memcpy(to, from, n);
-    }
-  }
-
-  static constexpr int kSlotBits = 20;
-  static constexpr uint64_t kSlotSize = uint64_t{1} << kSlotBits;
-  static constexpr size_t kLargeText = 64 * 1024;
-  static constexpr size_t kMaxBlock = size_t{1} << kSlotBits;
-  struct Slot {
-    char* data;
-    uint32_t base;
-  };
-
-  char* NewBlock(size_t size, uint32_t& base) {
-    uint64_t slots = std::max<uint64_t>(1, (size + kSlotSize - 1) / kSlotSize);
-    // Offsets are 32 bits: texts beyond 4 GiB in one array are not kept.
-    if (space_ + slots * kSlotSize > (uint64_t{1} << 32)) throw std::bad_alloc();
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    char* data = blocks_.back().get();
-    base = static_cast<uint32_t>(space_);
-    for (uint64_t k = 0; k < slots; ++k) slots_.push_back({data, base});
-    space_ += slots * kSlotSize;
-    allocated_ += size;
-    return data;
-  }
-
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<Slot> slots_;
-  char* cursor_ = nullptr;
-  size_t left_ = 0;
-  uint32_t cursorOffset_ = 0;
-  uint64_t space_ = 0;
-  size_t nextBlockSize_ = 512;
-  size_t used_ = 0;
-  size_t allocated_ = 0;
-};
+char* JsonTextArena::NewBlock(size_t size, uint32_t& base) {
+  uint64_t slots = std::max<uint64_t>(1, (size + kSlotSize - 1) / kSlotSize);
+  // Offsets are 32 bits: texts beyond 4 GiB in one array are not kept.
+  if (space_ + slots * kSlotSize > (uint64_t{1} << 32)) throw std::bad_alloc();
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  char* data = blocks_.back().get();
+  base = static_cast<uint32_t>(space_);
+  for (uint64_t k = 0; k < slots; ++k) slots_.push_back({data, base});
+  space_ += slots * kSlotSize;
+  allocated_ += size;
+  return data;
+}
 
 namespace {
 
@@ -135,7 +65,7 @@ size_t FormatElementName(uint32_t position, char (&buf)[16]) {
 
 }  // namespace
 
-JsonNodeArray::JsonNodeArray() : arena_(std::make_unique<Arena>()) {}
+JsonNodeArray::JsonNodeArray() : arena_(std::make_unique<JsonTextArena>()) {}
 JsonNodeArray::~JsonNodeArray() = default;
 
 JsonNodeArray::JsonNodeArray(const JsonNodeArray& other) : JsonNodeArray() {
@@ -169,29 +99,21 @@ void JsonNodeArray::Swap(JsonNodeArray& other) noexcept {
   std::swap(garbage_, other.garbage_);
 }
 
-std::string_view JsonNodeArray::TextOf(uint32_t offset, uint32_t length) const {
-  if (length == 0) return {};
-  return arena_->View(offset, length);
-}
-
-void JsonNodeArray::StoreText(uint32_t& offset, uint32_t& length, std::string_view text) {
-  offset = arena_->Add(text);
-  length = static_cast<uint32_t>(text.size());
+std::string_view JsonNodeArray::NameText(const Record& r) const {
+  return (r.flags & kElementName) ? std::string_view() : TextOf(r.nameRef);
 }
 
 void JsonNodeArray::DropTexts(const Record& r) {
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
-  garbage_ += r.valueLength;
+  garbage_ += NameText(r).size() + TextOf(r.valueRef).size();
 }
 
 void JsonNodeArray::CompactIfWasteful() {
   if (garbage_ < 256 * 1024 || garbage_ * 2 < arena_->Used()) return;
-  auto fresh = std::make_unique<Arena>();
+  auto fresh = std::make_unique<JsonTextArena>();
   for (int32_t i = 1; i <= count_; ++i) {
     Record& r = At(i);
-    if (r.nameLength != kElementName && r.nameLength != 0)
-      r.nameOffset = fresh->Add(TextOf(r.nameOffset, r.nameLength));
-    if (r.valueLength != 0) r.valueOffset = fresh->Add(TextOf(r.valueOffset, r.valueLength));
+    if (!(r.flags & kElementName)) r.nameRef = fresh->Add(TextOf(r.nameRef));
+    r.valueRef = fresh->Add(TextOf(r.valueRef));
   }
   arena_.swap(fresh);
   garbage_ = 0;
@@ -201,7 +123,7 @@ JsonNode JsonNodeArray::Get(int32_t i) const {
   const Record& r = At(i);
   JsonNode node;
   node.name = Name(i);
-  node.value = Text(TextOf(r.valueOffset, r.valueLength));
+  node.value = Text(TextOf(r.valueRef));
   node.level = r.level;
   node.type = r.type;
   node.parentKind = r.parentKind;
@@ -216,26 +138,26 @@ Text JsonNodeArray::Name(int32_t i) const {
 
 void JsonNodeArray::AppendNameTo(int32_t i, Text& out) const {
   const Record& r = At(i);
-  if (r.nameLength == kElementName) {
+  if (r.flags & kElementName) {
     char buf[16];
-    out.append(buf, FormatElementName(r.nameOffset, buf));
+    out.append(buf, FormatElementName(r.nameRef, buf));
   } else {
-    out.append(TextOf(r.nameOffset, r.nameLength));
+    out.append(TextOf(r.nameRef));
   }
 }
 
 bool JsonNodeArray::NameEquals(int32_t i, std::string_view name) const {
   const Record& r = At(i);
-  if (r.nameLength == kElementName) {
+  if (r.flags & kElementName) {
     char buf[16];
-    return std::string_view(buf, FormatElementName(r.nameOffset, buf)) == name;
+    return std::string_view(buf, FormatElementName(r.nameRef, buf)) == name;
   }
-  return TextOf(r.nameOffset, r.nameLength) == name;
+  return TextOf(r.nameRef) == name;
 }
 
 std::string_view JsonNodeArray::Value(int32_t i) const {
   const Record& r = At(i);
-  return TextOf(r.valueOffset, r.valueLength);
+  return TextOf(r.valueRef);
 }
 
 void JsonNodeArray::Set(int32_t i, const JsonNode& node) {
@@ -247,15 +169,15 @@ void JsonNodeArray::Set(int32_t i, const JsonNode& node) {
   r.parentKind = node.parentKind;
 }
 
-void JsonNodeArray::SetName(int32_t i, std::string_view name) {
-  Record& r = At(i);
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
+void JsonNodeArray::ReplaceName(Record& r, std::string_view name) {
+  garbage_ += NameText(r).size();
   uint32_t position = 0;
   if (ParseElementName(name, position)) {
-    r.nameLength = kElementName;
-    r.nameOffset = position;
+    r.flags |= kElementName;
+    r.nameRef = position;
   } else {
-    StoreText(r.nameOffset, r.nameLength, name);
+    r.flags &= static_cast<uint8_t>(~kElementName);
+    r.nameRef = arena_->Add(name);
   }
   CompactIfWasteful();
 }
@@ -269,21 +191,14 @@ void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
     return;
   }
   Record& r = At(i);
-  if (r.nameLength != kElementName) garbage_ += r.nameLength;
-  r.nameLength = kElementName;
-  r.nameOffset = static_cast<uint32_t>(position);
+  garbage_ += NameText(r).size();
+  r.flags |= kElementName;
+  r.nameRef = static_cast<uint32_t>(position);
 }
 
-void JsonNodeArray::SetValue(int32_t i, std::string_view value) {
-  Record& r = At(i);
-  // No other record shares a text, so one of the same length is written
-  // over in place: a container's count text changes so when it closes.
-  if (r.valueLength != 0 && r.valueLength == value.size()) {
-    arena_->Overwrite(r.valueOffset, value);
-    return;
-  }
-  garbage_ += r.valueLength;
-  StoreText(r.valueOffset, r.valueLength, value);
+void JsonNodeArray::ReplaceValue(Record& r, std::string_view value) {
+  garbage_ += TextOf(r.valueRef).size();
+  r.valueRef = arena_->Add(value);
   CompactIfWasteful();
 }
 
@@ -317,7 +232,7 @@ void JsonNodeArray::Reserve(int32_t records, size_t textBytes) {
 
 int32_t JsonNodeArray::AppendEmpty() {
   Record& r = Grow();
-  r = Record{0, 0, 0, 0, 0, 0, 0, 0};
+  r = Record{0, 0, 0, 0, 0, 0};
   return count_;
 }
 
@@ -333,7 +248,7 @@ void JsonNodeArray::InsertEmpty(int32_t at, int32_t count) {
   int32_t old = count_;
   for (int32_t k = 0; k < count; ++k) Grow();
   for (int32_t i = old; i >= at; --i) At(i + count) = At(i);
-  for (int32_t i = at; i < at + count; ++i) At(i) = Record{0, 0, 0, 0, 0, 0, 0, 0};
+  for (int32_t i = at; i < at + count; ++i) At(i) = Record{0, 0, 0, 0, 0, 0};
 }
 
 void JsonNodeArray::Erase(int32_t from, int32_t count) {
@@ -364,10 +279,8 @@ void JsonNodeArray::CopyRecordFrom(int32_t i, const JsonNodeArray& other, int32_
   Record& r = At(i);
   DropTexts(r);
   r = source;
-  if (source.nameLength != kElementName && source.nameLength != 0)
-    StoreText(r.nameOffset, r.nameLength, other.TextOf(source.nameOffset, source.nameLength));
-  if (source.valueLength != 0)
-    StoreText(r.valueOffset, r.valueLength, other.TextOf(source.valueOffset, source.valueLength));
+  if (!(source.flags & kElementName)) r.nameRef = arena_->Add(other.TextOf(source.nameRef));
+  r.valueRef = arena_->Add(other.TextOf(source.valueRef));
   CompactIfWasteful();
 }
 

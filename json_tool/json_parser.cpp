@@ -47,7 +47,12 @@ std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
   char* p = buf;
   *p++ = object ? '{' : '[';
   *p++ = ' ';
-  p = std::to_chars(p, buf + 20, n).ptr;
+  // Most containers hold fewer than ten items.
+  if (n >= 0 && n < 10) {
+    *p++ = static_cast<char>('0' + n);
+  } else {
+    p = std::to_chars(p, buf + 20, n).ptr;
+  }
   *p++ = ' ';
   *p++ = object ? '}' : ']';
   return {buf, static_cast<size_t>(p - buf)};
@@ -248,11 +253,22 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
         case kStateOtherLiteral: q = ScanLiteral(p, end); break;
         case kStateMemberName: q = ScanName(p, end); break;
         default:
-          // The brackets, commas and colons between tokens go to their
-          // handlers at once.
+          // Closers, commas and colons between tokens go to their handlers
+          // at once; an opening bracket may be taken with its element.
           switch (*p) {
             case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
-            case '{': case '[': case '}': case ']': case ',': case ':': break;
+            case '}': case ']':
+              // A closer of the open container's own kind, no trailing
+              // comma before it: the container ends here, and the comma
+              // after it is taken too.
+              if (states_.back() == (*p == '}' ? kStateObjectBody : kStateArrayBody) &&
+                  commaState_ != 2) {
+                Count(1);
+                CloseContainer(*p == '}');
+                q = CommaAfterClose(p + 1, end);
+              }
+              break;
+            case ',': case ':': break;
             default: q = TakeWholeToken(p, end); break;
           }
           break;
@@ -417,7 +433,77 @@ const uint8_t* PlainTextEnd(const uint8_t* p, const uint8_t* end, bool escapes) 
   }
 }
 
+// The value that starts at p when it is a whole string, number, boolean or
+// null that lies in this piece and needs no handler: its type, its text
+// (a string's without its quotes) and the byte after it; nullptr otherwise.
+const uint8_t* WholeScalarEnd(const uint8_t* p, const uint8_t* end, int32_t& type,
+                              std::string_view& text) {
+  if (p == end) return nullptr;
+  if (*p == '"') {
+    const uint8_t* close = PlainTextEnd(p + 1, end, true);
+    if (!close) return nullptr;
+    type = kJsonString;
+    text = {reinterpret_cast<const char*>(p + 1), static_cast<size_t>(close - p - 1)};
+    return close + 1;
+  }
+  type = kJsonNumber;
+  const uint8_t* stop = JsonNumberEnd(p, end);
+  if (!stop || stop == end || !kLiteralStops[*stop]) {
+    stop = p + 1;
+    while (stop < end && !kLiteralStops[*stop]) ++stop;
+    text = {reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p)};
+    type = LiteralType(text);
+    if (type == kJsonUnquoted) return nullptr;
+  }
+  text = {reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p)};
+  return stop;
+}
+
 }  // namespace
+
+// A member whose quoted name, colon and value lie in this piece, the value
+// a whole scalar that its object's comma or closing brace follows: what
+// opening the member, reading its name and value and ending it would leave,
+// in one step, without a state of its own. nullptr leaves it to the steps.
+const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* nameEnd,
+                                             const uint8_t* end) {
+  const uint8_t* value = nameEnd + 2;
+  if (value >= end || nameEnd[1] != ':') return nullptr;
+  if (*value == ' ') ++value;
+  int32_t type = kJsonUnquoted;
+  std::string_view text;
+  const uint8_t* stop = WholeScalarEnd(value, end, type, text);
+  if (!stop || stop == end || (*stop != ',' && *stop != '}')) return nullptr;
+  ++CounterAt(objectCounters_, depth_);
+  const int32_t m = nodes_.AppendNode(depth_, type, kParentObject, -1);
+  nodes_.SetName(m, AsText(p + 1, nameEnd));
+  nodes_.SetValue(m, text);
+  unquotedName_ = false;
+  nameEscape_ = false;
+  unicodeDigits_ = 0;
+  literalBlank_ = false;
+  token_.clear();
+  Count(stop + 1 - p);
+  if (*stop == ',') {
+    commaState_ = 2;
+    return stop + 1;
+  }
+  commaState_ = 0;
+  CloseContainer(true);
+  commaState_ = 1;
+  return CommaAfterClose(stop + 1, end);
+}
+
+// The comma right after a closing bracket or brace, which the enclosing
+// body would take next, as nearly every text writes it.
+const uint8_t* JsonDocument::CommaAfterClose(const uint8_t* p, const uint8_t* end) {
+  if (p == end || *p != ',' || errorCode_ != 0 || commaState_ != 1 || states_.empty() ||
+      (states_.back() != kStateArrayBody && states_.back() != kStateObjectBody))
+    return p;
+  commaState_ = 2;
+  Count(1);
+  return p + 1;
+}
 
 const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end) {
   if (escape_ || trailPending_) return p;
@@ -427,6 +513,7 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (b != '"' || (strict_ && commaState_ == 1)) return p;
     const uint8_t* close = PlainTextEnd(p + 1, end, false);
     if (!close) return p;
+    if (const uint8_t* next = TakeWholeMember(p, close, end)) return next;
     unquotedName_ = false;
     OpenNode(kStateMemberName);
     Count(close + 1 - p);
@@ -444,10 +531,40 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       Count(1);
       ++value;
     }
-    return value < end ? TakeWholeToken(value, end) : value;
+    if (value == end) return value;
+    if (*value == '[' || *value == '{') {
+      // The member's value opens an array or object, as the value step
+      // would open it.
+      const bool array = *value == '[';
+      Count(1);
+      commaState_ = 0;
+      token_.clear();
+      nodes_.SetType(集_节点索引组.back(), array ? kJsonArray : kJsonObject);
+      states_.back() = array ? kStateArrayBody : kStateObjectBody;
+      ++depth_;
+      return value + 1;
+    }
+    return TakeWholeToken(value, end);
   }
   if (state == kStateArrayBody) {
-    if (b == '{' || b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
+    // An element that opens an object or array, as the array body and the
+    // value step would open it.
+    if (b == '{') {
+      Count(1);
+      commaState_ = 0;
+      OpenNode(kStateObjectBody);
+      return p + 1;
+    }
+    if (b == '[' && !(strict_ && commaState_ == 1)) {
+      OpenNode(kStateBeforeValue);
+      Count(1);
+      commaState_ = 0;
+      nodes_.SetType(集_节点索引组.back(), kJsonArray);
+      states_.back() = kStateArrayBody;
+      ++depth_;
+      return p + 1;
+    }
+    if (b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
       return p;
   } else if (state != kStateBeforeValue || b == '{' || b == '[' || b == ',' || b == '}' ||
              b == ']') {
@@ -497,11 +614,11 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     Count(stop + 1 - p);
     if (*stop == ',') {
       commaState_ = 2;
-    } else {
-      CloseContainer(false);
-      commaState_ = 1;
+      return stop + 1;
     }
-    return stop + 1;
+    CloseContainer(false);
+    commaState_ = 1;
+    return CommaAfterClose(stop + 1, end);
   }
   if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
   Count(stop - p);
