@@ -42,22 +42,6 @@ constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
-// "{ n }" or "[ n ]", written into buf.
-std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
-  char* p = buf;
-  *p++ = object ? '{' : '[';
-  *p++ = ' ';
-  // Most containers hold fewer than ten items.
-  if (n >= 0 && n < 10) {
-    *p++ = static_cast<char>('0' + n);
-  } else {
-    p = std::to_chars(p, buf + 20, n).ptr;
-  }
-  *p++ = ' ';
-  *p++ = object ? '}' : ']';
-  return {buf, static_cast<size_t>(p - buf)};
-}
-
 // The type of a literal that is no number: boolean, null, or unquoted text.
 int32_t LiteralType(std::string_view s) {
   if (s == "true" || s == "false") return kJsonBoolean;
@@ -763,8 +747,7 @@ void JsonDocument::CloseContainer(bool object) {
     n = counters[static_cast<size_t>(depth_)];
     counters[static_cast<size_t>(depth_)] = 0;
   }
-  char text[24];
-  nodes_.SetValue(i, CountText(object, n, text));
+  nodes_.SetCountText(i, object, n);
   --depth_;
   PopState();
   commaState_ = 1;
