@@ -76,6 +76,9 @@ const uint8_t* SkipDigits(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+// Whether a JSON number may start with byte b.
+bool IsNumberStart(uint8_t b) { return b == '-' || (b >= '0' && b <= '9'); }
+
 // The end of the JSON number (RFC 8259's grammar) that starts at p, or
 // nullptr when no number starts there or a fraction or exponent begun is
 // left without its digits.
@@ -546,6 +549,9 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       nodes_.SetType(集_节点索引组.back(), kJsonArray);
       states_.back() = kStateArrayBody;
       ++depth_;
+      // Its first element in the same step when it is a number, as in the
+      // pairs and triples of coordinates.
+      if (p + 1 < end && IsNumberStart(p[1])) return TakeWholeToken(p + 1, end);
       return p + 1;
     }
     if (b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
@@ -586,19 +592,27 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (type == kJsonUnquoted) return p;
   }
   if (stop == end || *stop == ' ' || *stop == '\t') return p;
-  const std::string_view literal = AsText(p, stop);
+  std::string_view literal = AsText(p, stop);
   if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
     // An element followed by its comma or by the end of its array, the
     // most common of all: what opening its node, reading it and ending it
     // would leave, in one step.
-    const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
-    nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
     token_.clear();
     literalBlank_ = false;
-    Count(stop + 1 - p);
-    if (*stop == ',') {
+    for (;;) {
+      const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
+      nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
+      Count(stop + 1 - p);
+      if (*stop == ']') break;
       commaState_ = 2;
-      return stop + 1;
+      // A run of numbers, each followed by its comma or the array's end,
+      // is taken in the same step.
+      p = stop + 1;
+      if (p == end || !IsNumberStart(*p)) return p;
+      stop = JsonNumberEnd(p, end);
+      if (!stop || stop == end || (*stop != ',' && *stop != ']')) return p;
+      literal = AsText(p, stop);
+      type = kJsonNumber;
     }
     CloseContainer(false);
     commaState_ = 1;
