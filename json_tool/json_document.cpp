@@ -121,7 +121,7 @@ void JsonDocument::OpenNode(ParserState kind) {
   }
   if (level == 0) level = depth_;
   int32_t k = nodes_.AppendNode(level, type, parentKind, element);
-  if (kind == kStateObjectBody) nodes_.SetValue(k, "{ 0 }");
+  if (kind == kStateObjectBody) nodes_.SetCountText(k, true, 0);
   token_.clear();
   集_节点索引组.push_back(k);
 }

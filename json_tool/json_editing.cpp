@@ -32,11 +32,7 @@ Text NormalisedValue(std::string_view value) {
 }  // namespace
 
 void JsonDocument::SetCountText(int32_t container, int32_t count) {
-  bool array = nodes_.Type(container) == kJsonArray;
-  Text text = array ? "[ " : "{ ";
-  text += std::to_string(count);
-  text += array ? " ]" : " }";
-  nodes_.SetValue(container, text);
+  nodes_.SetCountText(container, nodes_.Type(container) != kJsonArray, count);
 }
 
 int32_t JsonDocument::CopySubtree(const NodeTarget& target, JsonNodeArray& nodes,

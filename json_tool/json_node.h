@@ -102,14 +102,17 @@ class JsonNodeArray {
       r.valueRef = arena_->Add(value);
       return;
     }
-    // No other record shares a text, so one of the same length is written
-    // over in place: a container's count text changes so when it closes.
-    if (arena_->View(r.valueRef).size() == value.size()) {
+    // No other record shares a text outside the shared table, so one of
+    // the same length is written over in place.
+    if (!JsonTextArena::Shared(r.valueRef) && arena_->View(r.valueRef).size() == value.size()) {
       arena_->Overwrite(r.valueRef, value);
       return;
     }
     ReplaceValue(r, value);
   }
+  // "{ count }" (object) or "[ count ]"; small counts name the store's
+  // shared table.
+  void SetCountText(int32_t i, bool object, int32_t count);
   void SetLevel(int32_t i, int32_t level) { At(i).level = level; }
   void SetType(int32_t i, int32_t type) { At(i).type = StoredType(type); }
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
@@ -179,6 +182,10 @@ class JsonNodeArray {
   void ReplaceName(Record& r, std::string_view name);
   void ReplaceValue(Record& r, std::string_view value);
   void DropTexts(const Record& r);
+  // The bytes of a value text that the store holds for this record alone.
+  size_t OwnedSize(uint32_t ref) const {
+    return JsonTextArena::Shared(ref) ? 0 : TextOf(ref).size();
+  }
   void CompactIfWasteful();
 
   std::vector<std::unique_ptr<Record[]>> chunks_;

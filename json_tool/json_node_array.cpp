@@ -7,6 +7,53 @@
 
 namespace corvala {
 
+namespace {
+
+// The shared count texts, one entry of kCountStride bytes per kind and
+// count, arrays first: a length byte, then the text.
+struct CountTable {
+  static constexpr size_t kBytes = 2 * JsonTextArena::kSharedCounts * JsonTextArena::kCountStride;
+  char bytes[kBytes];
+};
+
+constexpr CountTable MakeCountTable() {
+  CountTable t{};
+  for (int kind = 0; kind < 2; ++kind) {
+    for (int32_t n = 0; n < JsonTextArena::kSharedCounts; ++n) {
+      char* entry = t.bytes + static_cast<size_t>(kind * JsonTextArena::kSharedCounts + n) *
+                                  JsonTextArena::kCountStride;
+      char digits[4] = {};
+      int count = 0;
+      for (int32_t v = n; count == 0 || v > 0; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
+      char* p = entry + 1;
+      *p++ = kind ? '{' : '[';
+      *p++ = ' ';
+      while (count > 0) *p++ = digits[--count];
+      *p++ = ' ';
+      *p++ = kind ? '}' : ']';
+      entry[0] = static_cast<char>(p - entry - 1);
+    }
+  }
+  return t;
+}
+
+constexpr CountTable kCountTable = MakeCountTable();
+
+}  // namespace
+
+JsonTextArena::JsonTextArena()
+    : slots_{Slot{nullptr, 0}, Slot{const_cast<char*>(kCountTable.bytes), static_cast<uint32_t>(kSlotSize)}} {}
+
+std::string_view JsonTextArena::FormatCount(bool object, int32_t n, char (&buf)[40]) {
+  char* p = buf;
+  *p++ = object ? '{' : '[';
+  *p++ = ' ';
+  p = std::to_chars(p, buf + 20, n).ptr;
+  *p++ = ' ';
+  *p++ = object ? '}' : ']';
+  return {buf, static_cast<size_t>(p - buf)};
+}
+
 uint32_t JsonTextArena::AddInNewBlock(std::string_view text) {
   const size_t n = text.size();
   const size_t bytes = n + (n < kLongMark ? 1 : 5);
@@ -104,7 +151,18 @@ std::string_view JsonNodeArray::NameText(const Record& r) const {
 }
 
 void JsonNodeArray::DropTexts(const Record& r) {
-  garbage_ += NameText(r).size() + TextOf(r.valueRef).size();
+  garbage_ += NameText(r).size() + OwnedSize(r.valueRef);
+}
+
+void JsonNodeArray::SetCountText(int32_t i, bool object, int32_t count) {
+  if (uint32_t shared = JsonTextArena::CountRef(object, count)) {
+    Record& r = At(i);
+    if (r.valueRef != 0) garbage_ += OwnedSize(r.valueRef);
+    r.valueRef = shared;
+    return;
+  }
+  char buf[40];
+  SetValue(i, JsonTextArena::FormatCount(object, count, buf));
 }
 
 void JsonNodeArray::CompactIfWasteful() {
@@ -113,7 +171,7 @@ void JsonNodeArray::CompactIfWasteful() {
   for (int32_t i = 1; i <= count_; ++i) {
     Record& r = At(i);
     if (!(r.flags & kElementName)) r.nameRef = fresh->Add(TextOf(r.nameRef));
-    r.valueRef = fresh->Add(TextOf(r.valueRef));
+    if (!JsonTextArena::Shared(r.valueRef)) r.valueRef = fresh->Add(TextOf(r.valueRef));
   }
   arena_.swap(fresh);
   garbage_ = 0;
@@ -197,7 +255,7 @@ void JsonNodeArray::SetElementName(int32_t i, int32_t position) {
 }
 
 void JsonNodeArray::ReplaceValue(Record& r, std::string_view value) {
-  garbage_ += TextOf(r.valueRef).size();
+  garbage_ += OwnedSize(r.valueRef);
   r.valueRef = arena_->Add(value);
   CompactIfWasteful();
 }
@@ -280,7 +338,8 @@ void JsonNodeArray::CopyRecordFrom(int32_t i, const JsonNodeArray& other, int32_
   DropTexts(r);
   r = source;
   if (!(source.flags & kElementName)) r.nameRef = arena_->Add(other.TextOf(source.nameRef));
-  r.valueRef = arena_->Add(other.TextOf(source.valueRef));
+  // Every store holds the same shared table.
+  if (!JsonTextArena::Shared(source.valueRef)) r.valueRef = arena_->Add(other.TextOf(source.valueRef));
   CompactIfWasteful();
 }
 

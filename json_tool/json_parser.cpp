@@ -42,22 +42,6 @@ constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
 
-// "{ n }" or "[ n ]", written into buf.
-std::string_view CountText(bool object, int32_t n, char (&buf)[24]) {
-  char* p = buf;
-  *p++ = object ? '{' : '[';
-  *p++ = ' ';
-  // Most containers hold fewer than ten items.
-  if (n >= 0 && n < 10) {
-    *p++ = static_cast<char>('0' + n);
-  } else {
-    p = std::to_chars(p, buf + 20, n).ptr;
-  }
-  *p++ = ' ';
-  *p++ = object ? '}' : ']';
-  return {buf, static_cast<size_t>(p - buf)};
-}
-
 // The type of a literal that is no number: boolean, null, or unquoted text.
 int32_t LiteralType(std::string_view s) {
   if (s == "true" || s == "false") return kJsonBoolean;
@@ -91,6 +75,9 @@ const uint8_t* SkipDigits(const uint8_t* p, const uint8_t* end) {
   while (p < end && IsDigit(*p)) ++p;
   return p;
 }
+
+// Whether a JSON number may start with byte b.
+bool IsNumberStart(uint8_t b) { return b == '-' || (b >= '0' && b <= '9'); }
 
 // The end of the JSON number (RFC 8259's grammar) that starts at p, or
 // nullptr when no number starts there or a fraction or exponent begun is
@@ -562,6 +549,9 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       nodes_.SetType(集_节点索引组.back(), kJsonArray);
       states_.back() = kStateArrayBody;
       ++depth_;
+      // Its first element in the same step when it is a number, as in the
+      // pairs and triples of coordinates.
+      if (p + 1 < end && IsNumberStart(p[1])) return TakeWholeToken(p + 1, end);
       return p + 1;
     }
     if (b == '[' || b == '}' || b == ']' || b == ',' || (strict_ && commaState_ == 1))
@@ -602,19 +592,27 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (type == kJsonUnquoted) return p;
   }
   if (stop == end || *stop == ' ' || *stop == '\t') return p;
-  const std::string_view literal = AsText(p, stop);
+  std::string_view literal = AsText(p, stop);
   if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
     // An element followed by its comma or by the end of its array, the
     // most common of all: what opening its node, reading it and ending it
     // would leave, in one step.
-    const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
-    nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
     token_.clear();
     literalBlank_ = false;
-    Count(stop + 1 - p);
-    if (*stop == ',') {
+    for (;;) {
+      const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
+      nodes_.SetValue(nodes_.AppendNode(depth_, type, kParentArray, element), literal);
+      Count(stop + 1 - p);
+      if (*stop == ']') break;
       commaState_ = 2;
-      return stop + 1;
+      // A run of numbers, each followed by its comma or the array's end,
+      // is taken in the same step.
+      p = stop + 1;
+      if (p == end || !IsNumberStart(*p)) return p;
+      stop = JsonNumberEnd(p, end);
+      if (!stop || stop == end || (*stop != ',' && *stop != ']')) return p;
+      literal = AsText(p, stop);
+      type = kJsonNumber;
     }
     CloseContainer(false);
     commaState_ = 1;
@@ -763,8 +761,7 @@ void JsonDocument::CloseContainer(bool object) {
     n = counters[static_cast<size_t>(depth_)];
     counters[static_cast<size_t>(depth_)] = 0;
   }
-  char text[24];
-  nodes_.SetValue(i, CountText(object, n, text));
+  nodes_.SetCountText(i, object, n);
   --depth_;
   PopState();
   commaState_ = 1;

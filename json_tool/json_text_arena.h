@@ -10,6 +10,12 @@
 // Adding a short text is the step a parse takes for nearly every node, so
 // it is inline: a copy to the cursor and a bump, with a call only when a
 // block fills.
+//
+// Slot 1 of every store holds one table, shared and never written, of the
+// count texts of containers of fewer than kSharedCounts items, "[ n ]" and
+// "{ n }": a container names its count there instead of writing one, which
+// spares a parse several bytes of fresh memory per container and the
+// reach back to an open container's text when it closes.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +27,24 @@ namespace corvala {
 
 class JsonTextArena {
  public:
+  JsonTextArena();
+
+  static constexpr int32_t kSharedCounts = 1000;
+  // The shared text "{ n }" (object) or "[ n ]", or 0 when n is beyond the
+  // table.
+  static uint32_t CountRef(bool object, int32_t n) {
+    if (n < 0 || n >= kSharedCounts) return 0;
+    return static_cast<uint32_t>(kSlotSize) +
+           static_cast<uint32_t>((object ? kSharedCounts : 0) + n) * kCountStride;
+  }
+  // Whether a reference names a text of the shared table, which no record
+  // owns and nothing may write over.
+  static bool Shared(uint32_t ref) { return (ref >> kSlotBits) == 1; }
+  // "{ n }" or "[ n ]", written into buf (larger than the text, as the
+  // store copies short texts in fixed-size moves).
+  static std::string_view FormatCount(bool object, int32_t n, char (&buf)[40]);
+  static constexpr uint32_t kCountStride = 8;  // length byte and up to "[ 999 ]"
+
   uint32_t Add(std::string_view text) {
     const size_t n = text.size();
     if (n == 0) return 0;
@@ -35,7 +59,8 @@ class JsonTextArena {
   }
 
   // Writes text over the text of the same length at ref. The text may be
-  // that very text, never part of another one (no two share bytes).
+  // that very text, never part of another one (no two share bytes), and
+  // ref names no shared text.
   void Overwrite(uint32_t ref, std::string_view text) {
     char* to = const_cast<char*>(View(ref).data());
     if (to != text.data()) CopyShort(to, text.data(), text.size());
@@ -113,11 +138,11 @@ class JsonTextArena {
   };
 
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<Slot> slots_{Slot{nullptr, 0}};
+  std::vector<Slot> slots_;
   char* cursor_ = nullptr;
   size_t left_ = 0;
   uint32_t cursorOffset_ = 0;
-  uint64_t space_ = kSlotSize;  // slot 0 stays empty: reference 0 is ""
+  uint64_t space_ = 2 * kSlotSize;  // slot 0 stays empty (reference 0 is ""), slot 1 is shared
   size_t nextBlockSize_ = 512;
   size_t used_ = 0;
   size_t allocated_ = 0;

@@ -117,5 +117,42 @@ TEST(NodeRecords, CopiesAndExchangedRecordsCarryTheirTexts) {
     EXPECT_EQ(copy.Value(i), TextOf(kLengths[static_cast<size_t>(i - 1)], 'a'));
 }
 
+TEST(NodeRecords, CountTextsOfEverySizeStayTheirContainersOwn) {
+  // Counts on either side of where the store stops naming a table of
+  // count texts, and texts written over a count of the same length.
+  const int32_t kCounts[] = {0, 9, 10, 999, 1000, 123456};
+  JsonNodeArray nodes;
+  for (int32_t count : kCounts) {
+    nodes.SetCountText(nodes.AppendEmpty(), true, count);
+    nodes.SetCountText(nodes.AppendEmpty(), false, count);
+  }
+  int32_t i = 0;
+  for (int32_t count : kCounts) {
+    SCOPED_TRACE(count);
+    const std::string n = std::to_string(count);
+    EXPECT_EQ(nodes.Value(++i), "{ " + n + " }");
+    EXPECT_EQ(nodes.Value(++i), "[ " + n + " ]");
+  }
+  JsonNodeArray other;
+  other.SetCountText(other.AppendEmpty(), false, 9);
+  nodes.SetValue(1, "x1234");      // over "{ 0 }"
+  nodes.SetValue(4, "[ 7 ]");      // over "[ 9 ]"
+  nodes.SetCountText(2, false, 9);  // over "[ 0 ]"
+  nodes.SetCountText(11, true, 5);  // over "{ 123456 }"
+  JsonNodeArray copy(nodes);
+  for (const JsonNodeArray* a : {&nodes, &copy}) {
+    EXPECT_EQ(a->Value(1), "x1234");
+    EXPECT_EQ(a->Value(2), "[ 9 ]");
+    EXPECT_EQ(a->Value(3), "{ 9 }");
+    EXPECT_EQ(a->Value(4), "[ 7 ]");
+    EXPECT_EQ(a->Value(11), "{ 5 }");
+    EXPECT_EQ(a->Value(12), "[ 123456 ]");
+  }
+  EXPECT_EQ(other.Value(1), "[ 9 ]");
+  JsonNodeArray fresh;
+  fresh.SetCountText(fresh.AppendEmpty(), true, 0);
+  EXPECT_EQ(fresh.Value(1), "{ 0 }");
+}
+
 }  // namespace
 }  // namespace corvala

@@ -419,6 +419,9 @@ TEST(ParserProperties, FeedingInPiecesOfEverySizeGivesTheSameDocument) {
       {"[1,[2,{\"x\":\"\xB0\x5C\"", true},
       {"\"a\":1,\"b\":{\"c\":\"\\\"\"}}", true},
       {"  xx [\"\xD6\xD0\xCE\xC4\"]", false},
+      // Runs of numbers in arrays, broken off by what is no number.
+      {"[[1,-2.5,3e1],[0,1x],[-,2],[1,2,01,3],[7,8 ],[9,true,-0.5]]", true},
+      {"[[1,2,],[3,tru,4],[5,6]x,[1.,2],[-1e+5,2E-3]]", false},
   };
   std::mt19937 rng(1);
   for (int k = 0; k < 12; ++k) texts.emplace_back(test::RandomJson(rng, 3, 4), k % 2 == 0);
