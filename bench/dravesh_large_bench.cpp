@@ -28,13 +28,6 @@ constexpr int kPictureModeId = 1022;
 constexpr int kReplyId = 1040;
 enum Phase { kTransfer, kShow, kReplace, kPhases };
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 // Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
 std::string GbkText(size_t bytes) {
   std::string text;

@@ -35,13 +35,6 @@ constexpr int kResultId = 1011;
 enum Phase { kParse, kFill, kExpand, kPhases };
 enum class Shape { kMembers, kArray, kString, kStringParse };
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 // A query that gives up when the window does not answer within 50 ms.
 bool Ask(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   DWORD_PTR answer = 0;

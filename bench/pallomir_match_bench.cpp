@@ -28,13 +28,6 @@ constexpr int kMatchId = 1004;
 constexpr int kSourceId = 1019;
 constexpr int kListId = 1020;
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 LRESULT RowCount(HWND list) {
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;

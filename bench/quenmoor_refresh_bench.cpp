@@ -28,13 +28,6 @@ enum Phase { kIdle, kAnswering, kJustStopped, kHung, kPhases };
 const char* const kPhaseNames[kPhases] = {"idle", "crowd answering", "crowd just stopped",
                                           "crowd hung"};
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 long TreeCount(HWND tree) {
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &answer);

@@ -24,13 +24,6 @@ constexpr int kEditorId = 1010;
 constexpr int kFunctionListId = 1011;
 constexpr int kLogId = 1013;
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 // One global function per line, with zero to three parameters.
 std::string ScriptOfFunctions(int count) {
   static const char* const kParameters[] = {"", "a", "a,b", "a,b,c"};

@@ -35,13 +35,6 @@ constexpr BenchItem kItems[] = {
 // (as when it is uncovered), the box scrolled page by page and to its end.
 enum Phase { kConverting, kQuiet, kRepaint, kScroll, kPhases };
 
-double NowMs() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
 // GBK text of `size` bytes: level-one hanzi mixed with ASCII words, the
 // hanzi from a fixed pseudo-random sequence so every run converts the same.
 corvala::Text MakeInput(size_t size, bool lines) {

@@ -30,4 +30,11 @@ bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs) {
   }
 }
 
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
 }  // namespace corvala::harness

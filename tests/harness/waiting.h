@@ -12,5 +12,7 @@ void PumpMessages();
 void PumpFor(unsigned ms);
 // Pumps until `done` returns true (true) or `timeoutMs` passed (false).
 bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs);
+// The performance counter in milliseconds, for timing a run.
+double NowMs();
 
 }  // namespace corvala::harness
