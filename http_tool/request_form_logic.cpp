@@ -35,32 +35,15 @@ std::size_t CharBytes(std::string_view text, std::size_t at) {
 // True when `find` stands at the character start `at` as whole characters:
 // a find text that ends in a lead byte does not take half of a character.
 bool WholeCharactersAt(std::string_view text, std::string_view find, std::size_t at) {
-  if (text.compare(at, find.size(), find) != 0) return false;
+  if (text[at] != find[0] || text.compare(at, find.size(), find) != 0) return false;
   std::size_t end = at;
   while (end < at + find.size()) end += CharBytes(text, end);
   return end == at + find.size();
 }
 
-// The first `find` that begins at a character start from byte `from` on.
-std::optional<std::size_t> FindFrom(std::string_view text, std::string_view find, std::size_t from) {
-  for (std::size_t at = from; at + find.size() <= text.size(); at += CharBytes(text, at)) {
-    if (WholeCharactersAt(text, find, at)) return at;
-  }
-  return std::nullopt;
-}
-
-// The last `find` that begins at a character start before byte `before`.
-std::optional<std::size_t> FindLastBefore(std::string_view text, std::string_view find, std::size_t before) {
-  std::optional<std::size_t> last;
-  for (std::size_t at = 0; at < before && at + find.size() <= text.size(); at += CharBytes(text, at)) {
-    if (WholeCharactersAt(text, find, at)) last = at;
-  }
-  return last;
-}
-
-std::optional<CharRange> RangeAt(std::string_view text, std::string_view find, std::optional<std::size_t> at) {
-  if (!at) return std::nullopt;
-  return CharRange{GbkCharCount(text.substr(0, *at)), GbkCharCount(text.substr(*at, find.size()))};
+// The found `find` at byte `at`, character `chars`, as a selection.
+CharRange FoundAt(std::string_view text, std::string_view find, std::size_t at, int chars) {
+  return CharRange{chars, GbkCharCount(text.substr(at, find.size()))};
 }
 
 }  // namespace
@@ -119,12 +102,24 @@ std::size_t GbkByteOffset(std::string_view text, int chars) {
 std::optional<CharRange> FindDownRange(std::string_view text, std::string_view find, CharRange selection) {
   if (find.empty()) return std::nullopt;
   const int from = selection.start + (selection.length > 0 ? selection.length : 0);
-  return RangeAt(text, find, FindFrom(text, find, GbkByteOffset(text, from)));
+  // Bytes and characters step together, so that the text is walked once.
+  std::size_t at = 0;
+  int chars = 0;
+  for (; chars < from && at < text.size(); ++chars) at += CharBytes(text, at);
+  for (; at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
+    if (WholeCharactersAt(text, find, at)) return FoundAt(text, find, at, chars);
+  }
+  return std::nullopt;
 }
 
 std::optional<CharRange> FindUpRange(std::string_view text, std::string_view find, CharRange selection) {
   if (find.empty()) return std::nullopt;
-  return RangeAt(text, find, FindLastBefore(text, find, GbkByteOffset(text, selection.start)));
+  std::optional<CharRange> last;
+  std::size_t at = 0;
+  for (int chars = 0; chars < selection.start && at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
+    if (WholeCharactersAt(text, find, at)) last = FoundAt(text, find, at, chars);
+  }
+  return last;
 }
 
 PanelStep PanelWheelStep(int position, int distance) {
