@@ -4,7 +4,9 @@
 // and be shown in the reply box (the submit button back), to be in the box
 // whole, and how long the next submit of a small reply takes to replace it;
 // with the longest time the window takes to answer WM_NULL while the text
-// goes in and while it is replaced.
+// goes in and while it is replaced. Between the two, a screen of the long
+// text at its end is painted and the find tool looks for its last line
+// from the start.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
 #include <psapi.h>
@@ -25,8 +27,10 @@ constexpr int kUrlId = 1004;
 constexpr int kSubmitId = 1005;
 constexpr int kGbkId = 1020;
 constexpr int kPictureModeId = 1022;
+constexpr int kFindTextId = 1035;
+constexpr int kFindDownId = 1036;
 constexpr int kReplyId = 1040;
-enum Phase { kTransfer, kShow, kReplace, kPhases };
+enum Phase { kTransfer, kShow, kTools, kReplace, kPhases };
 
 // Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
 std::string GbkText(size_t bytes) {
@@ -54,6 +58,29 @@ double SubmitAndWait(HWND window, HttpTestServer& server, const std::string& pat
     if (NowMs() - start > limitMs) return -1;
     Sleep(5);
   }
+  return NowMs() - start;
+}
+
+// Scrolls the reply box to its end and has that screen painted at once;
+// the time it took.
+double PaintEnd(HWND window) {
+  HWND reply = FindControl(window, kReplyId);
+  const double start = NowMs();
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(reply, WM_VSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 60000, &result);
+  RedrawWindow(reply, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return NowMs() - start;
+}
+
+// 向下查找 from the start of the reply for the number of its last whole
+// line, which occurs nowhere before; the time until the handler returned.
+double FindLastLine(HWND window, const std::string& body) {
+  const size_t lineStart = body.rfind("\r\n", body.size() - 3) + 2;
+  SetControlText(window, kFindTextId, body.substr(lineStart, 7));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &result);
+  const double start = NowMs();
+  SendMessageTimeoutW(FindControl(window, kFindDownId), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
   return NowMs() - start;
 }
 
@@ -110,6 +137,9 @@ int main(int argc, char** argv) {
     }
     Sleep(250);  // counting the characters costs the box some milliseconds
   }
+  probe.SetPhase(kTools);
+  const double paintMs = wholeMs < 0 ? -1 : PaintEnd(window);
+  const double findMs = wholeMs < 0 ? -1 : FindLastLine(window, big.body);
   probe.SetPhase(kReplace);
   const double replaceMs = showMs < 0 ? -1 : SubmitAndWait(window, server, "/text", limitMs);
   probe.Stop();
@@ -120,11 +150,12 @@ int main(int argc, char** argv) {
   auto ms = [](double value) { return value < 0 ? std::string("over the limit") : std::to_string(static_cast<long>(value)) + " ms"; };
   auto ratio = [&](double value) { return transferMs > 0 && value > 0 ? value / transferMs : 0.0; };
   std::printf("%.1f MiB GBK reply | transfer alone %s | shown %s (%.2fx the transfer) | whole in the box %s "
-              "(%.2fx; %lld of %lld characters) | next submit replaces it in %s | longest answer while it goes "
-              "in %.0f ms, while replaced %.0f ms | peak working set %.0f MB\n",
+              "(%.2fx; %lld of %lld characters) | its end scrolled to and painted in %s, its last line found in "
+              "%s | next submit replaces it in %s | longest answer while it goes in %.0f ms, while scrolled and "
+              "searched %.0f ms, while replaced %.0f ms | peak working set %.0f MB\n",
               mb, ms(transferMs).c_str(), ms(showMs).c_str(), ratio(showMs), ms(wholeMs).c_str(), ratio(wholeMs),
-              shown, whole, ms(replaceMs).c_str(),
-              probe.LongestMs(kShow), probe.LongestMs(kReplace),
+              shown, whole, ms(paintMs).c_str(), ms(findMs).c_str(), ms(replaceMs).c_str(),
+              probe.LongestMs(kShow), probe.LongestMs(kTools), probe.LongestMs(kReplace),
               static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
   run->Kill();
   return 0;

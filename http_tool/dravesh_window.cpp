@@ -9,7 +9,6 @@
 #include "framework/gbk_text.h"
 #include "http_tool/notepad_text.h"
 #include "framework/web/reply_decoders.h"
-#include "http_tool/reply_box_fill.h"
 #include "http_tool/request_form_logic.h"
 #include "framework/web/script_decoders.h"
 #include "http_tool/web_access.h"
@@ -33,11 +32,9 @@ const Text kReplyTabs = "选择夹2";
 const Text kNoReplyMessage = "抱歉,没有任何返回内容,请获取数据文本后重试！";
 const Text kNotFoundMessage = "抱歉,请您输入需要寻找的关键字后重试！";
 const Text kReplyBoxName = "编辑框_返回数据";
-// Puts a long reply into its box slice by slice; off while there is none.
+// A timer that never runs: the reply box takes a long reply in one step.
+// Its row stays so that the table's ids stay as other programs know them.
 const Text kFillTimer = "时钟_回复填充";
-// Above this many characters the reply box is built anew rather than
-// emptied: the rich edit deletes a text's paragraphs one by one.
-constexpr long kRebuildAbove = 64 * 1024;
 constexpr UINT_PTR kWheelSubclassId = 0x57484C;
 
 // The boxes whose wheel parks the focus on the scroll bar.
@@ -123,8 +120,8 @@ std::vector<ControlRow> WindowRows() {
   rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_向上查询", 367, 25, 80, 23, "向上查找"), kReplyTabs, 0));
   rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_记事本打开", 450, 25, 80, 23, "记事本打开"), kReplyTabs, 0));
   rows.push_back(In(MakeRow(forms::ButtonKind, "按钮_复制剪贴板", 533, 25, 80, 23, "复制剪贴板"), kReplyTabs, 0));
-  rows.push_back(Styled(In(MakeRow(forms::RichEditKind, "编辑框_返回数据", 6, 52, 692, 331), kReplyTabs, 0),
-                        ES_MULTILINE, WS_EX_CLIENTEDGE));
+  rows.push_back(Styled(In(MakeRow(ReplyTextBoxKind, kReplyBoxName, 6, 52, 692, 331), kReplyTabs, 0), 0,
+                        WS_EX_CLIENTEDGE));
   rows.push_back(Edit("编辑框_返回协议头", 6, 24, 692, 359, kReplyTabs, 1, true));
   rows.push_back(Edit("编辑框_返回Cookie", 6, 24, 692, 359, kReplyTabs, 2, true));
   ControlRow timer = MakeRow(forms::TimerKind, "时钟1", 0, 0, 0, 0);
@@ -167,7 +164,6 @@ DraveshWindow::DraveshWindow() : Form(WindowSpec(), WindowRows()) {
   Bind("滚动条", Event::PositionChanged, &DraveshWindow::ApplyPanelScroll);
   for (const char* name : kWheelParkers) Bind(name, Event::Wheel, &DraveshWindow::ParkFocus);
   Bind("时钟1", Event::TimerTick, [](const EventArgs&) { LauncherHeartbeat(); });
-  Bind(kFillTimer, Event::TimerTick, &DraveshWindow::ContinueReplyFill);
 }
 
 void DraveshWindow::OnDraveshWindowCreated() {
@@ -192,7 +188,7 @@ bool DraveshWindow::IsChecked(const Text& name) const {
   return false;
 }
 
-forms::RichEdit* DraveshWindow::ReplyBox() const { return FindAs<forms::RichEdit>(kReplyBoxName); }
+ReplyTextBox* DraveshWindow::ReplyBox() const { return FindAs<ReplyTextBox>(kReplyBoxName); }
 
 forms::Control* DraveshWindow::FocusedControl() const {
   HWND focus = GetFocus();
@@ -202,7 +198,21 @@ forms::Control* DraveshWindow::FocusedControl() const {
 }
 
 bool DraveshWindow::PumpWhileAlive() {
-  forms::PumpPendingMessages();
+  // Timer messages come only when nothing else waits: from the first one
+  // on, what the queue holds is background work, such as the reply box
+  // laying out the lines of a long text in slices on its idle timer for a
+  // second or more. That runs from the program's own loop, not inside a
+  // submit, which would otherwise hold its buttons until the last line.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_TIMER) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
   return IsAlive();
 }
 
@@ -224,7 +234,6 @@ void DraveshWindow::SubmitRequest() {
   // Disabling the clicked button takes the focus away; it comes back after.
   forms::Control* hadFocus = FocusedControl();
   SetSubmitting(true);
-  RunReplyFillTimer(false);
   // From here on the window may be closed in any pump: the program then
   // ends, and nothing of the form is touched again.
   if (!PumpWhileAlive()) return;
@@ -237,7 +246,6 @@ void DraveshWindow::SubmitRequest() {
   if (!ShowReply(reply->body, DecodeReply(reply->body), reply->replyCookies, reply->replyHeaders)) return;
   if (!PumpWhileAlive()) return;
   SetSubmitting(false);
-  RunReplyFillTimer(true);
   if (hadFocus && hadFocus->Handle() && IsWindowEnabled(hadFocus->Handle())) SetFocus(hadFocus->Handle());
 }
 
@@ -309,46 +317,7 @@ bool DraveshWindow::ShowReply(const Bytes& body, const Text& text, const Text& r
 }
 
 void DraveshWindow::ReplaceReplyText(const Text& text) {
-  replyFill_.Drop();
-  forms::RichEdit* reply = ReplyBox();
-  if (!reply || !reply->Handle()) return;
-  if (reply->CharCount() > kRebuildAbove) RebuildReplyBox();
-  replyFill_.Start(reply->Handle(), ToWide(text));
-}
-
-void DraveshWindow::RunReplyFillTimer(bool run) {
-  // The tick comes only when no other message waits. A pump of pending
-  // messages finds it due again after every slice and would not end before
-  // the fill, so a submit holds the timer while its own pumps run.
-  if (auto* timer = FindAs<forms::TimerControl>(kFillTimer)) timer->SetPeriod(run && replyFill_.Pending() ? 1 : 0);
-}
-
-void DraveshWindow::ContinueReplyFill() {
-  if (!replyFill_.Step()) RunReplyFillTimer(false);
-}
-
-bool DraveshWindow::FinishReplyFill() {
-  while (replyFill_.Pending()) {
-    replyFill_.Step();
-    if (!PumpWhileAlive()) return false;
-  }
-  return true;
-}
-
-void DraveshWindow::RebuildReplyBox() {
-  replyFill_.Drop();
-  forms::RichEdit* reply = ReplyBox();
-  HWND old = reply->Handle();
-  HWND parent = GetParent(old);
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(old, WM_GETFONT, 0, 0));
-  const bool focused = GetFocus() == old;
-  const bool readOnly = reply->IsReadOnly();
-  const forms::ControlRow row = reply->Row();
-  reply->Destroy();
-  if (!reply->Create(forms::ControlSite{*this, parent, row, reply->Id(), font})) return;
-  reply->SetReadOnly(readOnly);
-  RouteWheelToPanel(reply->Handle());
-  if (focused) SetFocus(reply->Handle());
+  if (ReplyTextBox* reply = ReplyBox()) reply->ReplaceText(text);
 }
 
 void DraveshWindow::ResetRequestForm() {
@@ -374,63 +343,56 @@ void DraveshWindow::OpenSubmitFile() {
 }
 
 void DraveshWindow::FindDownInReply() {
-  if (!FinishReplyFill()) return;
-  forms::RichEdit* reply = ReplyBox();
+  ReplyTextBox* reply = ReplyBox();
   auto* findBox = FindAs<forms::RichEdit>("编辑框_查找文本");
   if (!reply || !findBox) return;
-  const Text find = findBox->GetText();
-  const forms::CharRange selection = reply->Selection();
   // From the caret, or past the selection, so that repeated clicks step
   // from one occurrence to the next and one at the very start is found.
-  const long from = selection.start + (selection.length > 0 ? selection.length : 0);
-  const std::optional<long> found = reply->Search(find, from, -1, true);
+  const std::optional<CharRange> found = FindDownRange(reply->BoxText(), findBox->GetText(), reply->Selection());
   if (!found) {
     ShowInfoBox(kMessageScheme, kNotFoundMessage);
     return;
   }
   findBox->SetSelection(findBox->CharCount(), 0);
-  reply->SetSelection(*found, GbkCharCount(find));
+  reply->SetSelection(*found);
   reply->ScrollToCaret();
   SetFocus(reply->Handle());
 }
 
 void DraveshWindow::FindUpInReply() {
-  if (!FinishReplyFill()) return;
-  forms::RichEdit* reply = ReplyBox();
+  ReplyTextBox* reply = ReplyBox();
   if (!reply) return;
-  const forms::CharRange selection = reply->Selection();
   const std::optional<CharRange> found =
-      FindUpRange(reply->GetText(), GetText("编辑框_查找文本"), CharRange{static_cast<int>(selection.start),
-                                                                       static_cast<int>(selection.length)});
+      FindUpRange(reply->BoxText(), GetText("编辑框_查找文本"), reply->Selection());
   if (!found) {
     ShowInfoBox(kMessageScheme, kNotFoundMessage);
     return;
   }
-  reply->SetSelection(found->start, found->length);
+  reply->SetSelection(*found);
   reply->ScrollToCaret();
   SetFocus(reply->Handle());
 }
 
 void DraveshWindow::ShowReplyInNotepad() {
-  if (openingNotepad_ || !FinishReplyFill()) return;
-  const Text reply = GetText("编辑框_返回数据");
-  if (reply.empty()) {
+  ReplyTextBox* reply = ReplyBox();
+  if (openingNotepad_ || !reply) return;
+  if (reply->IsEmpty()) {
     ShowInfoBox(kMessageScheme, kNoReplyMessage);
     return;
   }
   openingNotepad_ = true;
-  ShowTextInNewNotepad(reply);
+  ShowTextInNewNotepad(reply->BoxText());
   openingNotepad_ = false;
 }
 
 void DraveshWindow::CopyReplyToClipboard() {
-  if (!FinishReplyFill()) return;
-  const Text reply = GetText("编辑框_返回数据");
-  if (reply.empty()) {
+  ReplyTextBox* reply = ReplyBox();
+  if (!reply) return;
+  if (reply->IsEmpty()) {
     ShowInfoBox(kMessageScheme, kNoReplyMessage);
     return;
   }
-  PutClipboardText(Handle(), reply);
+  PutClipboardText(Handle(), reply->BoxText());
 }
 
 void DraveshWindow::PanelWheelScroll(const EventArgs& args) {

@@ -10,7 +10,7 @@
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
-#include "http_tool/reply_box_fill.h"
+#include "http_tool/reply_text_box.h"
 #include "http_tool/request_worker.h"
 
 namespace corvala {
@@ -41,21 +41,13 @@ class DraveshWindow : public forms::Form {
   // False when the window went while the reply went in.
   bool ShowReply(const Bytes& body, const Text& text, const Text& replyCookies, const Text& replyHeaders);
   void SetSubmitting(bool submitting);
-  // Dispatches what waits in the queue; false when the window is gone.
+  // Dispatches what waits in the queue, up to the first timer message;
+  // false when the window is gone.
   bool PumpWhileAlive();
 
-  // The reply box's text replaced, fast for a long text either way: its
-  // start shows at once, the rest follows slice by slice on the fill timer
-  // while the window answers.
+  // The reply box's text replaced in one step, however long: the box takes
+  // megabytes at once and lays out its lines while the window is idle.
   void ReplaceReplyText(const Text& text);
-  void RunReplyFillTimer(bool run);
-  void ContinueReplyFill();
-  // The whole reply in the box before a tool reads it; false when the window
-  // went meanwhile.
-  bool FinishReplyFill();
-  // A fresh reply box in place of the old one, at the same place, id and
-  // state: the rich edit would delete a long text's paragraphs one by one.
-  void RebuildReplyBox();
   // The wheel is delivered to the window under the pointer, not to the
   // focused one: over the boxes (and the base) that park the focus, it
   // moves the panel as it would have once parked. The other controls hand
@@ -67,7 +59,7 @@ class DraveshWindow : public forms::Form {
   bool WheelOverControl(HWND control, int distance);
 
   bool IsChecked(const Text& name) const;
-  forms::RichEdit* ReplyBox() const;
+  ReplyTextBox* ReplyBox() const;
   forms::Control* FocusedControl() const;
 
   // The bytes of the file chosen with "...": "{hex}" of a byte-mode body
@@ -78,7 +70,6 @@ class DraveshWindow : public forms::Form {
   bool submitting_ = false;
   // Waiting for the started Notepad pumps messages too.
   bool openingNotepad_ = false;
-  RichEditFill replyFill_;
 };
 
 }  // namespace corvala

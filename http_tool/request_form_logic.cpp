@@ -2,7 +2,6 @@
 
 #include <sys/time.h>
 
-#include "framework/gbk_text.h"
 #include "framework/web/http_helpers.h"
 
 namespace corvala {
@@ -19,16 +18,32 @@ Text ReplaceAllExact(const Text& text, const Text& marker, const Text& replaceme
   return out;
 }
 
-// Characters and bytes step together: a lead byte of 0x80 or more and a CR
-// take the byte after them into the same character.
-std::size_t CharBytes(const Text& text, std::size_t at) {
+// Bytes of the reply box's character that begins at `at`: a CR LF, and a
+// GBK lead byte (0x81 to 0xFE) with a trail byte (0x40 to 0xFE but 0x7F),
+// are one character each; every other byte is one of its own, as the box
+// (Scintilla with code page 936) steps its caret.
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return 1;
   const auto byte = static_cast<unsigned char>(text[at]);
-  return (byte >= 0x80 || byte == '\r') && at + 1 < text.size() ? 2 : 1;
+  const auto next = static_cast<unsigned char>(text[at + 1]);
+  if (byte == '\r') return next == '\n' ? 2 : 1;
+  const bool lead = byte >= 0x81 && byte <= 0xFE;
+  const bool trail = next >= 0x40 && next <= 0xFE && next != 0x7F;
+  return lead && trail ? 2 : 1;
 }
 
-std::optional<CharRange> RangeAt(const Text& text, const Text& find, std::optional<std::size_t> at) {
-  if (!at) return std::nullopt;
-  return CharRange{GbkCharCount(text.substr(0, *at)), GbkCharCount(find)};
+// True when `find` stands at the character start `at` as whole characters:
+// a find text that ends in a lead byte does not take half of a character.
+bool WholeCharactersAt(std::string_view text, std::string_view find, std::size_t at) {
+  if (text[at] != find[0] || text.compare(at, find.size(), find) != 0) return false;
+  std::size_t end = at;
+  while (end < at + find.size()) end += CharBytes(text, end);
+  return end == at + find.size();
+}
+
+// The found `find` at byte `at`, character `chars`, as a selection.
+CharRange FoundAt(std::string_view text, std::string_view find, std::size_t at, int chars) {
+  return CharRange{chars, GbkCharCount(text.substr(at, find.size()))};
 }
 
 }  // namespace
@@ -72,27 +87,39 @@ std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyT
   return std::nullopt;
 }
 
-int GbkCharCount(const Text& bytes) {
+int GbkCharCount(std::string_view bytes) {
   int count = 0;
   for (std::size_t at = 0; at < bytes.size(); at += CharBytes(bytes, at)) ++count;
   return count;
 }
 
-std::size_t GbkByteOffset(const Text& text, int chars) {
+std::size_t GbkByteOffset(std::string_view text, int chars) {
   std::size_t at = 0;
   for (int i = 0; i < chars && at < text.size(); ++i) at += CharBytes(text, at);
   return at;
 }
 
-std::optional<CharRange> FindDownRange(const Text& text, const Text& find, CharRange selection) {
+std::optional<CharRange> FindDownRange(std::string_view text, std::string_view find, CharRange selection) {
   if (find.empty()) return std::nullopt;
   const int from = selection.start + (selection.length > 0 ? selection.length : 0);
-  return RangeAt(text, find, FindMarker(text, find, GbkByteOffset(text, from)));
+  // Bytes and characters step together, so that the text is walked once.
+  std::size_t at = 0;
+  int chars = 0;
+  for (; chars < from && at < text.size(); ++chars) at += CharBytes(text, at);
+  for (; at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
+    if (WholeCharactersAt(text, find, at)) return FoundAt(text, find, at, chars);
+  }
+  return std::nullopt;
 }
 
-std::optional<CharRange> FindUpRange(const Text& text, const Text& find, CharRange selection) {
+std::optional<CharRange> FindUpRange(std::string_view text, std::string_view find, CharRange selection) {
   if (find.empty()) return std::nullopt;
-  return RangeAt(text, find, FindLastTextBefore(text, find, GbkByteOffset(text, selection.start)));
+  std::optional<CharRange> last;
+  std::size_t at = 0;
+  for (int chars = 0; chars < selection.start && at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
+    if (WholeCharactersAt(text, find, at)) last = FoundAt(text, find, at, chars);
+  }
+  return last;
 }
 
 PanelStep PanelWheelStep(int position, int distance) {

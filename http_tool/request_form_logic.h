@@ -5,6 +5,7 @@
 // panel. Texts are GBK with CR LF line breaks.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "framework/codepage.h"
 
@@ -34,11 +35,13 @@ inline constexpr const char kBadPortMessage[] = "抱歉,请您输入1到65535之
 std::optional<Text> SubmitRefusal(const Text& url, int method, const Text& bodyText);
 
 // The number of characters the reply box counts for GBK bytes: a
-// double-byte character and a CR LF count as one each.
-int GbkCharCount(const Text& bytes);
+// double-byte character and a CR LF count as one each, a lone CR or LF and
+// a byte that forms no GBK character (0x80, 0xFF, a lead byte without its
+// trail byte) one each.
+int GbkCharCount(std::string_view bytes);
 // The byte offset at which the character with index `chars` begins (the
 // text's length when it has fewer characters).
-std::size_t GbkByteOffset(const Text& text, int chars);
+std::size_t GbkByteOffset(std::string_view text, int chars);
 
 // A selection of the reply box, in characters.
 struct CharRange {
@@ -49,10 +52,11 @@ struct CharRange {
 
 // Downward: the first occurrence of `find` beginning at the caret when
 // nothing is selected, else at the end of the selection. None when the find
-// text is empty or does not occur.
-std::optional<CharRange> FindDownRange(const Text& text, const Text& find, CharRange selection);
+// text is empty or does not occur. An occurrence begins where a character
+// of the box begins, never at the second byte of one.
+std::optional<CharRange> FindDownRange(std::string_view text, std::string_view find, CharRange selection);
 // Upward: the last occurrence beginning before the selection's start.
-std::optional<CharRange> FindUpRange(const Text& text, const Text& find, CharRange selection);
+std::optional<CharRange> FindUpRange(std::string_view text, std::string_view find, CharRange selection);
 
 // One wheel event on the base panel: the scroll position it stores and the
 // panel top it sets (none: the panel stays where it was).

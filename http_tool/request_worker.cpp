@@ -46,8 +46,11 @@ std::optional<RequestOutcome> SendAside(std::function<RequestOutcome()> send) {
   for (;;) {
     const DWORD woken = MsgWaitForMultipleObjectsEx(1, &job->done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (woken == WAIT_OBJECT_0) return std::move(job->outcome);
+    // The queue is looked at anew after every message: work that renews
+    // itself on a timer (a text box laying out a long text in idle slices)
+    // never leaves it empty, and would hold the reply until it is done.
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (WaitForSingleObject(job->done, 0) != WAIT_OBJECT_0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return std::nullopt;

@@ -56,6 +56,9 @@ constexpr int kClipboardId = 1039;
 constexpr int kReplyId = 1040;
 constexpr int kReplyHeadersId = 1041;
 constexpr int kReplyCookiesId = 1042;
+// The reply box is a Scintilla editor: its messages that count bytes.
+constexpr UINT kSciGetSelectionStart = 2143;
+constexpr UINT kSciGetSelectionEnd = 2145;
 // The info box's controls.
 constexpr int kBoxTextId = 1001;
 constexpr int kBoxButtonId = 1002;
@@ -154,6 +157,11 @@ std::string LongGbkText(size_t bytes) {
   return text;
 }
 
+// A GBK reply with each kind of line break and bytes that form no GBK
+// character: 0x80, 0xFF, a lead byte before 0x7F (no trail byte) and a lead
+// byte at the very end.
+std::string RawReply() { return "中文\r\n第二行\n第三行\r\x80\xFF a\x81\x7F" "b\xD6"; }
+
 constexpr uint32_t kPngColour = Rgb(0x20, 0x90, 0xD0);
 constexpr uint32_t kBase64PngColour = Rgb(0xE0, 0x40, 0x30);
 
@@ -192,6 +200,15 @@ class DraveshTest : public ::testing::Test {
     oversized.headerLines = {"Content-Type: image/png"};
     oversized.body = OversizedPng();
     suite->server.SetReply("/oversized-png", oversized);
+    CannedReply raw;
+    raw.body = RawReply() + std::string("\0after the zero", 15);
+    suite->server.SetReply("/raw", raw);
+    CannedReply utf8Lines;
+    utf8Lines.body = "\xE4\xB8\xAD\n\xE6\x96\x87\r\n\xE6\x9C\xAB\r";  // 中 LF 文 CR LF 末 CR in UTF-8
+    suite->server.SetReply("/utf8-lines", utf8Lines);
+    CannedReply findText;
+    findText.body = "中\n中abc\r\nabc";
+    suite->server.SetReply("/find-text", findText);
     CannedReply longText;
     longText.body = LongGbkText(10 * 1024 * 1024);
     suite->server.SetReply("/long-text", longText);
@@ -301,6 +318,11 @@ class DraveshTest : public ::testing::Test {
   static std::pair<int, int> ReplySelection() {
     const LRESULT packed = SendMessageW(Ctl(kReplyId), EM_GETSEL, 0, 0);
     return {LOWORD(packed), HIWORD(packed) - LOWORD(packed)};
+  }
+  // The box's own selection, in bytes.
+  static std::pair<int, int> ReplyByteSelection() {
+    return {static_cast<int>(SendMessageW(Ctl(kReplyId), kSciGetSelectionStart, 0, 0)),
+            static_cast<int>(SendMessageW(Ctl(kReplyId), kSciGetSelectionEnd, 0, 0))};
   }
   static int PanelTop() {
     RECT rect{};
@@ -523,6 +545,25 @@ TEST_F(DraveshTest, RepliesAreDecodedAsChosen) {
   Tick(kUnescapeId, false);
 }
 
+TEST_F(DraveshTest, TheReplyBoxHoldsTheReplyByteForByte) {
+  // GBK解码 shows the body's bytes up to its first zero byte, as they came.
+  Get("/raw");
+  EXPECT_EQ(ReadEditorText(Ctl(kReplyId)), RawReply());
+  // A picture reply leaves the text as it was.
+  Choose(kPictureModeId);
+  Get("/picture");
+  EXPECT_EQ(ReadEditorText(Ctl(kReplyId)), RawReply());
+  // URF8解码 gives the GBK text, its lone line breaks kept.
+  Choose(kUtf8Id);
+  Get("/utf8-lines");
+  EXPECT_EQ(ReadEditorText(Ctl(kReplyId)), "中\n文\r\n末\r");
+  Choose(kGbkId);
+  // The clipboard takes the text as the box holds it.
+  EmptyTheClipboard();
+  ASSERT_TRUE(ClickAndWait(Ctl(kClipboardId)));
+  EXPECT_EQ(ClipboardText(), "中\n文\r\n末\r");
+}
+
 TEST_F(DraveshTest, PictureRepliesShowInThePictureBoxAndLeaveTheTextBoxes) {
   Get("/text");
   ASSERT_EQ(Field(kReplyId), "hello");
@@ -569,13 +610,13 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
   {
     AnswerProbe probe(Main(), 1, 20000);
     Submit();
-    // The start shows first; the rest goes in while the window answers.
+    // It goes in whole while the window answers.
     EXPECT_EQ(WaitForReplyLength(expected.size()), expected.size());
     probe.Stop();
     EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the reply goes in";
     EXPECT_EQ(probe.Misses(0), 0);
   }
-  // Slice by slice, nothing lost, doubled or split.
+  // Nothing lost, doubled or split.
   EXPECT_TRUE(ToWide(Field(kReplyId)) == expected);
   {
     AnswerProbe probe(Main(), 1, 20000);
@@ -584,8 +625,8 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
     probe.Stop();
     EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the long reply goes";
   }
-  // A picture reply while a long text still goes in leaves the text box to
-  // it, and the text still comes in whole.
+  // A picture reply right after a long text leaves the text box to it, and
+  // the text stays whole.
   Get("/long-text");
   Choose(kPictureModeId);
   Get("/picture");
@@ -594,7 +635,7 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
   Get("/text");
   ASSERT_EQ(Field(kReplyId), "hello");
 
-  // The rebuilt box is the same control: the find tools still work on it.
+  // The find tools work on the short text that replaced the long one.
   Type(kFindTextId, "ll");
   SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
   ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
@@ -651,6 +692,26 @@ TEST_F(DraveshTest, FindDownAndUpSelectCharacterRanges) {
   Type(kFindTextId, "c中");
   ASSERT_TRUE(ClickAndWait(Ctl(kFindUpId)));
   EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
+
+  // A reply as it came, with a lone LF: 中0 LF1 中2 a3 b4 c5 CRLF6 a7 b8
+  // c9, in bytes 0 2 3 5 6 7 8 10 11 12. The box selects the very bytes.
+  Get("/find-text");
+  Type(kFindTextId, "abc");
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  struct Step {
+    int button;
+    std::pair<int, int> chars, bytes;
+  } steps[] = {{kFindDownId, {3, 3}, {5, 8}}, {kFindDownId, {7, 3}, {10, 13}}, {kFindUpId, {3, 3}, {5, 8}}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(ClickAndWait(Ctl(step.button)));
+    EXPECT_EQ(ReplySelection(), step.chars);
+    EXPECT_EQ(ReplyByteSelection(), step.bytes);
+  }
+  Type(kFindTextId, "中abc");
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplySelection(), std::make_pair(2, 4));
+  EXPECT_EQ(ReplyByteSelection(), std::make_pair(3, 8));
 }
 
 // One notch delivered to a window, as the system delivers the wheel to the

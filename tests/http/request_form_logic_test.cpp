@@ -73,6 +73,22 @@ TEST(GbkCharCount, DoubleByteCharactersAndLineBreaksCountOnce) {
   EXPECT_EQ(GbkByteOffset("ab", 9), 2u);
 }
 
+TEST(GbkCharCount, LoneLineBreaksAndBytesOfNoCharacterCountOneEach) {
+  // As the reply box steps its caret: a lead byte takes only a trail byte
+  // (0x40 to 0xFE but 0x7F) with it, and a CR only the LF after it.
+  struct Case {
+    Text bytes;
+    int count;
+  } cases[] = {
+      {"a\nb", 3},         {"a\rb", 3},         {"\r\r\n\n", 3},
+      {"\x80" "a", 2},     {"\xFF\xA1", 2},    {"\x81\x7F", 2},
+      {"\x81\x40", 1},    {"\xD6\r\n", 2},   {"\xFE\xFE\x80", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GbkCharCount(c.bytes), c.count) << c.bytes;
+  EXPECT_EQ(GbkByteOffset("\x80" "a中", 2), 2u);
+  EXPECT_EQ(GbkByteOffset("\r\r\nx", 2), 3u);
+}
+
 TEST(FindDown, StartsAtTheCaretOrAfterTheSelection) {
   const Text text = "abc中\r\nabc";
   struct Case {
@@ -88,8 +104,15 @@ TEST(FindDown, StartsAtTheCaretOrAfterTheSelection) {
   EXPECT_EQ(FindDownRange(text, "中\r\n", {0, 0}), (CharRange{3, 2}));
   EXPECT_EQ(FindDownRange(text, "", {0, 0}), std::nullopt);
   EXPECT_EQ(FindDownRange(text, "x", {0, 0}), std::nullopt);
-  // A marker never matches at the second byte of a double-byte character.
+  // A marker never matches at the second byte of a double-byte character,
+  // nor takes half of one.
   EXPECT_EQ(FindDownRange("\xd6\xd0", "\xd0", {0, 0}), std::nullopt);
+  EXPECT_EQ(FindDownRange("\xd6\xd0", "\xd6", {0, 0}), std::nullopt);
+  // A byte of no character is one of its own: the letter after it is found.
+  EXPECT_EQ(FindDownRange("\x80" "a", "a", {0, 0}), (CharRange{1, 1}));
+  // A lone LF is a line break of its own; the LF of a CR LF is no match.
+  EXPECT_EQ(FindDownRange("a\r\nb\nc", "\n", {0, 0}), (CharRange{3, 1}));
+  EXPECT_EQ(FindDownRange("a\r\nb\rc", "\r", {0, 0}), (CharRange{3, 1}));
 }
 
 TEST(FindUp, LastOccurrenceStartingBeforeTheSelection) {
