@@ -247,11 +247,18 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
               // A closer of the open container's own kind, no trailing
               // comma before it: the container ends here, and the comma
               // after it is taken too.
+              // So are the closers right after it that end the containers
+              // around it, as a text that ends deep nesting writes them.
               if (states_.back() == (*p == '}' ? kStateObjectBody : kStateArrayBody) &&
                   commaState_ != 2) {
-                Count(1);
-                CloseContainer(*p == '}');
-                q = CommaAfterClose(p + 1, end);
+                do {
+                  Count(1);
+                  CloseContainer(*q == '}');
+                  ++q;
+                } while (q < end && errorPosition_ == 0 && !states_.empty() &&
+                         ((*q == '}' && states_.back() == kStateObjectBody) ||
+                          (*q == ']' && states_.back() == kStateArrayBody)));
+                q = CommaAfterClose(q, end);
               }
               break;
             case ',': case ':': break;
@@ -536,6 +543,10 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       nodes_.SetType(集_节点索引组.back(), array ? kJsonArray : kJsonObject);
       states_.back() = array ? kStateArrayBody : kStateObjectBody;
       ++depth_;
+      // An array's first element in the same step when it is a number. (An
+      // object's first member is left to the next step: taking it here
+      // would nest one call in another for every level of nesting.)
+      if (array && value + 1 < end && IsNumberStart(value[1])) return TakeWholeToken(value + 1, end);
       return value + 1;
     }
     return TakeWholeToken(value, end);
@@ -547,6 +558,8 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       Count(1);
       commaState_ = 0;
       OpenNode(kStateObjectBody);
+      // Its first member in the same step, as in records and deep nesting.
+      if (p + 1 < end && p[1] == '"') return TakeWholeToken(p + 1, end);
       return p + 1;
     }
     if (b == '[' && !(strict_ && commaState_ == 1)) {
@@ -750,7 +763,10 @@ int32_t JsonDocument::MemberIndex(const char* handler) {
 }
 
 void JsonDocument::CloseContainer(bool object) {
-  int32_t i = 取当前节点索引();
+  // The node of the open container; only when there is none does the look
+  // that raises errors 81 and 82 run.
+  int32_t i = 集_节点索引组.empty() ? 0 : 集_节点索引组.back();
+  if (i < 1 || i > nodes_.Count()) i = 取当前节点索引();
   if (i == 0) return;
   std::vector<int32_t>& counters = object ? objectCounters_ : arrayCounters_;
   int32_t n = 0;
