@@ -258,7 +258,7 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
                 } while (q < end && errorPosition_ == 0 && !states_.empty() &&
                          ((*q == '}' && states_.back() == kStateObjectBody) ||
                           (*q == ']' && states_.back() == kStateArrayBody)));
-                q = CommaAfterClose(q, end);
+                q = CommaAfterValue(q, end);
               }
               break;
             case ',': case ':': break;
@@ -454,7 +454,7 @@ const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* na
   commaState_ = 0;
   CloseContainer(true);
   commaState_ = 1;
-  return CommaAfterClose(stop + 1, end);
+  return CommaAfterValue(stop + 1, end);
 }
 
 // A member whose quoted name, from quote to close, lies whole in this
@@ -490,19 +490,13 @@ const uint8_t* JsonDocument::TakeStringValue(const uint8_t* quote, const uint8_t
   Count(close + 1 - quote);
   token_.clear();
   EndString(AsText(quote + 1, close));
-  // The comma after the string, which the enclosing body would take next.
-  if (close + 1 < end && close[1] == ',' && commaState_ == 1 && !states_.empty() &&
-      (states_.back() == kStateObjectBody || states_.back() == kStateArrayBody)) {
-    commaState_ = 2;
-    Count(1);
-    return close + 2;
-  }
-  return close + 1;
+  return CommaAfterValue(close + 1, end);
 }
 
-// The comma right after a closing bracket or brace, which the enclosing
-// body would take next, as nearly every text writes it.
-const uint8_t* JsonDocument::CommaAfterClose(const uint8_t* p, const uint8_t* end) {
+// The comma right after a value that has just ended (a string, or an array
+// or object closed by its bracket or brace), which the enclosing body would
+// take next, as nearly every text writes it.
+const uint8_t* JsonDocument::CommaAfterValue(const uint8_t* p, const uint8_t* end) {
   if (p == end || *p != ',' || errorCode_ != 0 || commaState_ != 1 || states_.empty() ||
       (states_.back() != kStateArrayBody && states_.back() != kStateObjectBody))
     return p;
@@ -623,7 +617,7 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     }
     CloseContainer(false);
     commaState_ = 1;
-    return CommaAfterClose(stop + 1, end);
+    return CommaAfterValue(stop + 1, end);
   }
   if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
   Count(stop - p);
@@ -657,7 +651,16 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
     }
     uint8_t c = *q;
     if (c == '"') {
-      if (!escape) break;
+      if (!escape) {
+        // The string's end, as its handler would take this quote: what
+        // came before it in the token buffer, then the member's value.
+        token_.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        Count(q + 1 - p);
+        escape_ = false;
+        trailPending_ = false;
+        EndString(token_);
+        return CommaAfterValue(q + 1, end);
+      }
       escape = false;
       ++q;
     } else if (c == '\\') {
@@ -672,17 +675,22 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
       escape = !escape;
       ++q;
       if (strict_) break;  // escape is set: the handler judges the next byte
-    } else if (IsGbkLead(c)) {
-      escape = false;
-      if (q + 1 == end) {
-        pending = true;
-        ++q;
-        break;
-      }
-      q += IsGbkTrail(q[1]) ? 2 : 1;
     } else if (c >= 0x80) {
-      escape = false;  // 0x80 and 0xFF stand alone
-      ++q;
+      // A run of double-byte characters, each lead byte with its trail
+      // (0x80 and 0xFF stand alone).
+      escape = false;
+      do {
+        if (!IsGbkLead(*q)) {
+          ++q;
+        } else if (q + 1 == end) {
+          pending = true;
+          ++q;
+          break;
+        } else {
+          q += IsGbkTrail(q[1]) ? 2 : 1;
+        }
+      } while (q < end && *q >= 0x80);
+      if (pending) break;
     } else if (strict_ || c == '\t' || c == '\n' || c == '\r') {
       break;
     } else {
