@@ -493,6 +493,19 @@ const uint8_t* JsonDocument::TakeStringValue(const uint8_t* quote, const uint8_t
   return CommaAfterValue(close + 1, end);
 }
 
+// An object or array that opens as an element of the open array: what
+// OpenNode(1) leaves for an object, and for an array what OpenNode(5) and
+// the value step's "[" leave, in one step.
+void JsonDocument::OpenElementContainer(bool object) {
+  const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
+  const int32_t k = nodes_.AppendNode(depth_, object ? kJsonObject : kJsonArray, kParentArray, element);
+  if (object) nodes_.SetCountText(k, true, 0);
+  ++depth_;
+  token_.clear();
+  states_.push_back(object ? kStateObjectBody : kStateArrayBody);
+  集_节点索引组.push_back(k);
+}
+
 // The comma right after a value that has just ended (a string, or an array
 // or object closed by its bracket or brace), which the enclosing body would
 // take next, as nearly every text writes it.
@@ -551,18 +564,15 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (b == '{') {
       Count(1);
       commaState_ = 0;
-      OpenNode(kStateObjectBody);
+      OpenElementContainer(true);
       // Its first member in the same step, as in records and deep nesting.
       if (p + 1 < end && p[1] == '"') return TakeWholeToken(p + 1, end);
       return p + 1;
     }
     if (b == '[' && !(strict_ && commaState_ == 1)) {
-      OpenNode(kStateBeforeValue);
+      OpenElementContainer(false);
       Count(1);
       commaState_ = 0;
-      nodes_.SetType(集_节点索引组.back(), kJsonArray);
-      states_.back() = kStateArrayBody;
-      ++depth_;
       // Its first element in the same step when it is a number, as in the
       // pairs and triples of coordinates.
       if (p + 1 < end && IsNumberStart(p[1])) return TakeWholeToken(p + 1, end);
