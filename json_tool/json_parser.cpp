@@ -419,6 +419,7 @@ const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* na
   const uint8_t* value = nameEnd + 2;
   if (value >= end || nameEnd[1] != ':') return nullptr;
   if (*value == ' ') ++value;
+  if (value < end && (*value == '[' || *value == '{')) return nullptr;
   int32_t type = kJsonString;
   std::string_view text;
   const uint8_t* stop;
@@ -461,13 +462,17 @@ const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* na
 // piece: opened and named as the object body and the name's handler would,
 // left waiting for its colon.
 void JsonDocument::OpenNamedMember(const uint8_t* quote, const uint8_t* close) {
-  unquotedName_ = false;
-  OpenNode(kStateMemberName);
+  // What OpenNode(3) leaves in an object body, and the name's end.
+  ++CounterAt(objectCounters_, depth_);
+  const int32_t k = nodes_.AppendNode(depth_, kJsonUnquoted, kParentObject, -1);
+  nodes_.SetName(k, AsText(quote + 1, close));
+  token_.clear();
+  states_.push_back(kStateWaitColon);
+  集_节点索引组.push_back(k);
   Count(close + 1 - quote);
-  nodes_.SetName(集_节点索引组.back(), AsText(quote + 1, close));
+  unquotedName_ = false;
   nameEscape_ = false;
   unicodeDigits_ = 0;
-  states_.back() = kStateWaitColon;
 }
 
 // The string value whose opening quote is at quote, its node open and
