@@ -245,10 +245,10 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
             case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
             case '}': case ']':
               // A closer of the open container's own kind, no trailing
-              // comma before it: the container ends here, and the comma
-              // after it is taken too.
-              // So are the closers right after it that end the containers
-              // around it, as a text that ends deep nesting writes them.
+              // comma before it: the container ends here, and so do those
+              // around it that the closers right after it end (as a text
+              // that ends deep nesting writes them), and the comma after
+              // the last is taken too.
               if (states_.back() == (*p == '}' ? kStateObjectBody : kStateArrayBody) &&
                   commaState_ != 2) {
                 do {
@@ -498,6 +498,20 @@ const uint8_t* JsonDocument::TakeStringValue(const uint8_t* quote, const uint8_t
   return CommaAfterValue(close + 1, end);
 }
 
+// A literal that runs on to the end of this piece, starting at p in an
+// array body or before a member's value: the state that its first byte and
+// the literal's scan would leave, with its bytes so far in the token buffer,
+// so that the next piece goes on from there without reading them again.
+const uint8_t* JsonDocument::BeginCutLiteral(uint8_t state, const uint8_t* p, const uint8_t* end) {
+  if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
+  Count(end - p);
+  commaState_ = 0;
+  literalBlank_ = false;
+  token_.assign(AsText(p, end));
+  states_.back() = kStateOtherLiteral;
+  return end;
+}
+
 // An object or array that opens as an element of the open array: what
 // OpenNode(1) leaves for an object, and for an array what OpenNode(5) and
 // the value step's "[" leave, in one step.
@@ -597,6 +611,9 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
     return TakeStringValue(p, close, plain, end);
   }
+  // A blank before the value (a member's value after two of them) is the
+  // handlers' to skip.
+  if (IsBlank(b)) return p;
   // A number is read by its grammar as it is scanned; any other literal
   // runs to its stop byte and must be a word JSON knows.
   int32_t type = kJsonNumber;
@@ -604,10 +621,11 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
   if (!stop || stop == end || !kLiteralStops[*stop]) {
     stop = p + 1;
     while (stop < end && !kLiteralStops[*stop]) ++stop;
+    if (stop == end) return BeginCutLiteral(state, p, end);
     type = LiteralType(AsText(p, stop));
     if (type == kJsonUnquoted) return p;
   }
-  if (stop == end || *stop == ' ' || *stop == '\t') return p;
+  if (*stop == ' ' || *stop == '\t') return p;
   std::string_view literal = AsText(p, stop);
   if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
     // An element followed by its comma or by the end of its array, the
