@@ -528,10 +528,13 @@ std::vector<RatioShape> RatioShapes() {
 
 int RunRatios(int rounds) {
   const std::vector<RatioShape> shapes = RatioShapes();
-  std::printf("median of %d rounds, strict, one parse into a fresh document (freeing not timed)\n",
+  std::printf("median of %d rounds, strict, one parse into a fresh document (freeing not timed);\n"
+              "paired: the median of the rounds' own ratios, which a machine whose speed drifts\n"
+              "between rounds moves less\n",
               rounds);
-  std::printf("%-8s %8s %9s %9s %9s %9s | %13s %11s %13s\n", "shape", "KB", "ours ms", "ours4k ms",
-              "rapid ms", "nlohm ms", "ours/rapid", "ours4k/ours", "ours/nlohmann");
+  std::printf("%-8s %8s %9s %9s %9s %9s | %13s %11s %13s | %13s %11s\n", "shape", "KB", "ours ms",
+              "ours4k ms", "rapid ms", "nlohm ms", "ours/rapid", "ours4k/ours", "ours/nlohmann",
+              "paired o/r", "paired 4k/o");
   for (const RatioShape& shape : shapes) {
     std::vector<double> times[4];
     for (int round = 0; round < rounds; ++round) {
@@ -547,14 +550,20 @@ int RunRatios(int rounds) {
         times[k].push_back(s);
       }
     }
-    double median[4];
-    for (int k = 0; k < 4; ++k) {
-      std::sort(times[k].begin(), times[k].end());
-      median[k] = times[k][times[k].size() / 2] * 1000;
+    std::vector<double> oursToRapid, piecesToWhole;
+    for (int round = 0; round < rounds; ++round) {
+      oursToRapid.push_back(times[0][round] / times[2][round]);
+      piecesToWhole.push_back(times[1][round] / times[0][round]);
     }
-    std::printf("%-8s %8zu %9.2f %9.2f %9.2f %9.2f | %13.2f %11.2f %13.2f\n", shape.name,
-                shape.text.size() / 1024, median[0], median[1], median[2], median[3],
-                median[0] / median[2], median[1] / median[0], median[0] / median[3]);
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    double ms[4];
+    for (int k = 0; k < 4; ++k) ms[k] = median(times[k]) * 1000;
+    std::printf("%-8s %8zu %9.2f %9.2f %9.2f %9.2f | %13.2f %11.2f %13.2f | %13.2f %11.2f\n",
+                shape.name, shape.text.size() / 1024, ms[0], ms[1], ms[2], ms[3], ms[0] / ms[2],
+                ms[1] / ms[0], ms[0] / ms[3], median(oursToRapid), median(piecesToWhole));
   }
   return 0;
 }

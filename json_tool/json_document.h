@@ -133,7 +133,12 @@ class JsonDocument {
   const uint8_t* ScanLiteral(const uint8_t* p, const uint8_t* end);
   const uint8_t* TakeWholeToken(const uint8_t* p, const uint8_t* end);
   const uint8_t* TakeWholeMember(const uint8_t* p, const uint8_t* nameEnd, const uint8_t* end);
-  const uint8_t* CommaAfterClose(const uint8_t* p, const uint8_t* end);
+  const uint8_t* CommaAfterValue(const uint8_t* p, const uint8_t* end);
+  void OpenNamedMember(const uint8_t* quote, const uint8_t* close);
+  void OpenElementContainer(bool object);
+  const uint8_t* BeginCutLiteral(uint8_t state, const uint8_t* p, const uint8_t* end);
+  const uint8_t* TakeStringValue(const uint8_t* quote, const uint8_t* close, const uint8_t* plain,
+                                 const uint8_t* end);
   // Counts n bytes that hold no line feed.
   void Count(ptrdiff_t n) {
     position_ += static_cast<int32_t>(n);

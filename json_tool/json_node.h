@@ -111,8 +111,18 @@ class JsonNodeArray {
     ReplaceValue(r, value);
   }
   // "{ count }" (object) or "[ count ]"; small counts name the store's
-  // shared table.
-  void SetCountText(int32_t i, bool object, int32_t count);
+  // shared table. Every container of a parse sets its count once or twice,
+  // so the common case, a small count over no text or a shared one, is
+  // inline.
+  void SetCountText(int32_t i, bool object, int32_t count) {
+    const uint32_t shared = JsonTextArena::CountRef(object, count);
+    Record& r = At(i);
+    if (shared != 0 && (r.valueRef == 0 || JsonTextArena::Shared(r.valueRef))) {
+      r.valueRef = shared;
+      return;
+    }
+    SetOwnCountText(i, object, count);
+  }
   void SetLevel(int32_t i, int32_t level) { At(i).level = level; }
   void SetType(int32_t i, int32_t type) { At(i).type = StoredType(type); }
   void SetParentKind(int32_t i, uint8_t kind) { At(i).parentKind = kind; }
@@ -181,6 +191,7 @@ class JsonNodeArray {
   std::string_view NameText(const Record& r) const;
   void ReplaceName(Record& r, std::string_view name);
   void ReplaceValue(Record& r, std::string_view value);
+  void SetOwnCountText(int32_t i, bool object, int32_t count);
   void DropTexts(const Record& r);
   // The bytes of a value text that the store holds for this record alone.
   size_t OwnedSize(uint32_t ref) const {

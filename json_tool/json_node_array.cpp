@@ -154,7 +154,7 @@ void JsonNodeArray::DropTexts(const Record& r) {
   garbage_ += NameText(r).size() + OwnedSize(r.valueRef);
 }
 
-void JsonNodeArray::SetCountText(int32_t i, bool object, int32_t count) {
+void JsonNodeArray::SetOwnCountText(int32_t i, bool object, int32_t count) {
   if (uint32_t shared = JsonTextArena::CountRef(object, count)) {
     Record& r = At(i);
     if (r.valueRef != 0) garbage_ += OwnedSize(r.valueRef);

@@ -13,6 +13,7 @@
 #include "json_tool/gbk_bytes.h"
 #include "json_tool/json_document.h"
 #include "json_tool/json_parser_messages.h"
+#include "json_tool/json_quoted_runs.h"
 
 namespace corvala {
 
@@ -32,12 +33,10 @@ constexpr ByteTable MakeTable(std::string_view stops, bool gbkLeads, bool contro
   return t;
 }
 
-// Bytes that end a run inside a string value: the quote, the backslash
-// (it changes the escape flag), the control bytes (strict mode refuses
-// them), and GBK lead bytes (their trail byte is taken with them).
-constexpr ByteTable kStringStops = MakeTable("\"\\", true, true);
-// In a quoted name a backslash starts an escape in strict mode, so GBK
-// characters are taken whole there too (a trail byte may be 0x5C).
+// Bytes that end a run inside a quoted name: the quote, the backslash
+// (strict mode reads an escape), the control bytes (strict mode refuses
+// them), and GBK lead bytes (their trail byte, which may be 0x5C, is taken
+// with them). String values are scanned by SkipQuotedRun.
 constexpr ByteTable kQuotedNameStops = MakeTable("\"\\", true, true);
 constexpr ByteTable kUnquotedNameStops = MakeTable("\"\t\n\r,}]:", false);
 constexpr ByteTable kLiteralStops = MakeTable(" \t\n\r,]}", false);
@@ -246,13 +245,20 @@ int32_t JsonDocument::Feed(const uint8_t* p, const uint8_t* end) {
             case ' ': case '\t': case '\n': case '\r': q = SkipBlanks(p, end); break;
             case '}': case ']':
               // A closer of the open container's own kind, no trailing
-              // comma before it: the container ends here, and the comma
-              // after it is taken too.
+              // comma before it: the container ends here, and so do those
+              // around it that the closers right after it end (as a text
+              // that ends deep nesting writes them), and the comma after
+              // the last is taken too.
               if (states_.back() == (*p == '}' ? kStateObjectBody : kStateArrayBody) &&
                   commaState_ != 2) {
-                Count(1);
-                CloseContainer(*p == '}');
-                q = CommaAfterClose(p + 1, end);
+                do {
+                  Count(1);
+                  CloseContainer(*q == '}');
+                  ++q;
+                } while (q < end && errorPosition_ == 0 && !states_.empty() &&
+                         ((*q == '}' && states_.back() == kStateObjectBody) ||
+                          (*q == ']' && states_.back() == kStateArrayBody)));
+                q = CommaAfterValue(q, end);
               }
               break;
             case ',': case ':': break;
@@ -381,58 +387,12 @@ const uint8_t* JsonDocument::ScanLiteral(const uint8_t* p, const uint8_t* end) {
 
 namespace {
 
-constexpr bool IsHex(uint8_t b) {
-  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
-}
-
-// The end of the escape that starts with the backslash at p, when it is
-// one JSON defines and lies wholly before end; nullptr otherwise.
-const uint8_t* ValidEscapeEnd(const uint8_t* p, const uint8_t* end) {
-  if (end - p < 2) return nullptr;
-  switch (p[1]) {
-    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-      return p + 2;
-    case 'u':
-      if (end - p < 6 || !IsHex(p[2]) || !IsHex(p[3]) || !IsHex(p[4]) || !IsHex(p[5])) return nullptr;
-      return p + 6;
-    default:
-      return nullptr;
-  }
-}
-
-// The closing quote of the quoted text whose first byte after the opening
-// quote is at p, when nothing in it needs a handler: GBK characters whole,
-// and for a string value the escapes JSON defines. nullptr otherwise.
-const uint8_t* PlainTextEnd(const uint8_t* p, const uint8_t* end, bool escapes) {
-  while (true) {
-    while (p < end && !kStringStops[*p]) ++p;
-    if (p == end) return nullptr;
-    const uint8_t c = *p;
-    if (c == '"') return p;
-    if (c == '\\') {
-      if (!escapes || !(p = ValidEscapeEnd(p, end))) return nullptr;
-    } else if (IsGbkLead(c)) {
-      if (p + 1 == end) return nullptr;
-      p += IsGbkTrail(p[1]) ? 2 : 1;
-    } else {
-      return nullptr;  // a control byte
-    }
-  }
-}
-
-// The value that starts at p when it is a whole string, number, boolean or
-// null that lies in this piece and needs no handler: its type, its text
-// (a string's without its quotes) and the byte after it; nullptr otherwise.
-const uint8_t* WholeScalarEnd(const uint8_t* p, const uint8_t* end, int32_t& type,
-                              std::string_view& text) {
+// The value that starts at p when it is a whole number, boolean or null
+// that lies in this piece: its type, its text and the byte after it;
+// nullptr otherwise.
+const uint8_t* WholeLiteralEnd(const uint8_t* p, const uint8_t* end, int32_t& type,
+                               std::string_view& text) {
   if (p == end) return nullptr;
-  if (*p == '"') {
-    const uint8_t* close = PlainTextEnd(p + 1, end, true);
-    if (!close) return nullptr;
-    type = kJsonString;
-    text = {reinterpret_cast<const char*>(p + 1), static_cast<size_t>(close - p - 1)};
-    return close + 1;
-  }
   type = kJsonNumber;
   const uint8_t* stop = JsonNumberEnd(p, end);
   if (!stop || stop == end || !kLiteralStops[*stop]) {
@@ -451,16 +411,33 @@ const uint8_t* WholeScalarEnd(const uint8_t* p, const uint8_t* end, int32_t& typ
 // A member whose quoted name, colon and value lie in this piece, the value
 // a whole scalar that its object's comma or closing brace follows: what
 // opening the member, reading its name and value and ending it would leave,
-// in one step, without a state of its own. nullptr leaves it to the steps.
+// in one step, without a state of its own. A string value that does not
+// end so is taken on from its scan, which is never made twice. nullptr
+// leaves the member to the steps.
 const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* nameEnd,
                                              const uint8_t* end) {
   const uint8_t* value = nameEnd + 2;
   if (value >= end || nameEnd[1] != ':') return nullptr;
   if (*value == ' ') ++value;
-  int32_t type = kJsonUnquoted;
+  if (value < end && (*value == '[' || *value == '{')) return nullptr;
+  int32_t type = kJsonString;
   std::string_view text;
-  const uint8_t* stop = WholeScalarEnd(value, end, type, text);
-  if (!stop || stop == end || (*stop != ',' && *stop != '}')) return nullptr;
+  const uint8_t* stop;
+  if (value < end && *value == '"') {
+    const uint8_t* plain = nullptr;
+    const uint8_t* close = PlainTextEnd(value + 1, end, true, plain);
+    if (!close || close + 1 == end || (close[1] != ',' && close[1] != '}')) {
+      OpenNamedMember(p, nameEnd);
+      Count(value - nameEnd - 1);
+      states_.back() = kStateBeforeValue;
+      return TakeStringValue(value, close, plain, end);
+    }
+    text = AsText(value + 1, close);
+    stop = close + 1;
+  } else {
+    stop = WholeLiteralEnd(value, end, type, text);
+    if (!stop || stop == end || (*stop != ',' && *stop != '}')) return nullptr;
+  }
   ++CounterAt(objectCounters_, depth_);
   const int32_t m = nodes_.AppendNode(depth_, type, kParentObject, -1);
   nodes_.SetName(m, AsText(p + 1, nameEnd));
@@ -478,12 +455,80 @@ const uint8_t* JsonDocument::TakeWholeMember(const uint8_t* p, const uint8_t* na
   commaState_ = 0;
   CloseContainer(true);
   commaState_ = 1;
-  return CommaAfterClose(stop + 1, end);
+  return CommaAfterValue(stop + 1, end);
 }
 
-// The comma right after a closing bracket or brace, which the enclosing
-// body would take next, as nearly every text writes it.
-const uint8_t* JsonDocument::CommaAfterClose(const uint8_t* p, const uint8_t* end) {
+// A member whose quoted name, from quote to close, lies whole in this
+// piece: opened and named as the object body and the name's handler would,
+// left waiting for its colon.
+void JsonDocument::OpenNamedMember(const uint8_t* quote, const uint8_t* close) {
+  // What OpenNode(3) leaves in an object body, and the name's end.
+  ++CounterAt(objectCounters_, depth_);
+  const int32_t k = nodes_.AppendNode(depth_, kJsonUnquoted, kParentObject, -1);
+  nodes_.SetName(k, AsText(quote + 1, close));
+  token_.clear();
+  states_.push_back(kStateWaitColon);
+  集_节点索引组.push_back(k);
+  Count(close + 1 - quote);
+  unquotedName_ = false;
+  nameEscape_ = false;
+  unicodeDigits_ = 0;
+}
+
+// The string value whose opening quote is at quote, its node open and
+// before its value, scanned already by PlainTextEnd (close and plain are
+// what it found). A whole string ends at once, with the comma after it; one
+// the piece cuts, or that holds something its handler judges, goes into the
+// string state with its plain start in the token buffer, as the handler
+// would have gathered it, and the rest is read from plain on.
+const uint8_t* JsonDocument::TakeStringValue(const uint8_t* quote, const uint8_t* close,
+                                             const uint8_t* plain, const uint8_t* end) {
+  commaState_ = 0;
+  unicodeDigits_ = 0;
+  nodes_.SetType(集_节点索引组.back(), kJsonString);
+  states_.back() = kStateStringValue;
+  if (!close) {
+    Count(plain - quote);
+    token_.assign(AsText(quote + 1, plain));
+    return plain;
+  }
+  Count(close + 1 - quote);
+  token_.clear();
+  EndString(AsText(quote + 1, close));
+  return CommaAfterValue(close + 1, end);
+}
+
+// A literal that runs on to the end of this piece, starting at p in an
+// array body or before a member's value: the state that its first byte and
+// the literal's scan would leave, with its bytes so far in the token buffer,
+// so that the next piece goes on from there without reading them again.
+const uint8_t* JsonDocument::BeginCutLiteral(uint8_t state, const uint8_t* p, const uint8_t* end) {
+  if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
+  Count(end - p);
+  commaState_ = 0;
+  literalBlank_ = false;
+  token_.assign(AsText(p, end));
+  states_.back() = kStateOtherLiteral;
+  return end;
+}
+
+// An object or array that opens as an element of the open array: what
+// OpenNode(1) leaves for an object, and for an array what OpenNode(5) and
+// the value step's "[" leave, in one step.
+void JsonDocument::OpenElementContainer(bool object) {
+  const int32_t element = ++CounterAt(arrayCounters_, depth_) - 1;
+  const int32_t k = nodes_.AppendNode(depth_, object ? kJsonObject : kJsonArray, kParentArray, element);
+  if (object) nodes_.SetCountText(k, true, 0);
+  ++depth_;
+  token_.clear();
+  states_.push_back(object ? kStateObjectBody : kStateArrayBody);
+  集_节点索引组.push_back(k);
+}
+
+// The comma right after a value that has just ended (a string, or an array
+// or object closed by its bracket or brace), which the enclosing body would
+// take next, as nearly every text writes it.
+const uint8_t* JsonDocument::CommaAfterValue(const uint8_t* p, const uint8_t* end) {
   if (p == end || *p != ',' || errorCode_ != 0 || commaState_ != 1 || states_.empty() ||
       (states_.back() != kStateArrayBody && states_.back() != kStateObjectBody))
     return p;
@@ -498,16 +543,11 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
   const uint8_t b = *p;
   if (state == kStateObjectBody) {
     if (b != '"' || (strict_ && commaState_ == 1)) return p;
-    const uint8_t* close = PlainTextEnd(p + 1, end, false);
+    const uint8_t* plain = nullptr;
+    const uint8_t* close = PlainTextEnd(p + 1, end, false, plain);
     if (!close) return p;
     if (const uint8_t* next = TakeWholeMember(p, close, end)) return next;
-    unquotedName_ = false;
-    OpenNode(kStateMemberName);
-    Count(close + 1 - p);
-    nodes_.SetName(集_节点索引组.back(), AsText(p + 1, close));
-    nameEscape_ = false;
-    unicodeDigits_ = 0;
-    states_.back() = kStateWaitColon;
+    OpenNamedMember(p, close);
     // The colon right after the name, as nearly every text writes it, and
     // then the value, after one space where there is one.
     const uint8_t* value = close + 2;
@@ -529,6 +569,10 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
       nodes_.SetType(集_节点索引组.back(), array ? kJsonArray : kJsonObject);
       states_.back() = array ? kStateArrayBody : kStateObjectBody;
       ++depth_;
+      // An array's first element in the same step when it is a number. (An
+      // object's first member is left to the next step: taking it here
+      // would nest one call in another for every level of nesting.)
+      if (array && value + 1 < end && IsNumberStart(value[1])) return TakeWholeToken(value + 1, end);
       return value + 1;
     }
     return TakeWholeToken(value, end);
@@ -539,16 +583,15 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     if (b == '{') {
       Count(1);
       commaState_ = 0;
-      OpenNode(kStateObjectBody);
+      OpenElementContainer(true);
+      // Its first member in the same step, as in records and deep nesting.
+      if (p + 1 < end && p[1] == '"') return TakeWholeToken(p + 1, end);
       return p + 1;
     }
     if (b == '[' && !(strict_ && commaState_ == 1)) {
-      OpenNode(kStateBeforeValue);
+      OpenElementContainer(false);
       Count(1);
       commaState_ = 0;
-      nodes_.SetType(集_节点索引组.back(), kJsonArray);
-      states_.back() = kStateArrayBody;
-      ++depth_;
       // Its first element in the same step when it is a number, as in the
       // pairs and triples of coordinates.
       if (p + 1 < end && IsNumberStart(p[1])) return TakeWholeToken(p + 1, end);
@@ -563,24 +606,14 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     return p;  // the member's node is gone: the handlers say so
   }
   if (b == '"') {
-    const uint8_t* close = PlainTextEnd(p + 1, end, true);
-    if (!close) return p;
+    const uint8_t* plain = nullptr;
+    const uint8_t* close = PlainTextEnd(p + 1, end, true, plain);
     if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
-    Count(close + 1 - p);
-    commaState_ = 0;
-    token_.clear();
-    nodes_.SetType(集_节点索引组.back(), kJsonString);
-    states_.back() = kStateStringValue;
-    EndString(AsText(p + 1, close));
-    // The comma after the string, which the enclosing body would take next.
-    if (close + 1 < end && close[1] == ',' && commaState_ == 1 && !states_.empty() &&
-        (states_.back() == kStateObjectBody || states_.back() == kStateArrayBody)) {
-      commaState_ = 2;
-      Count(1);
-      return close + 2;
-    }
-    return close + 1;
+    return TakeStringValue(p, close, plain, end);
   }
+  // A blank before the value (a member's value after two of them) is the
+  // handlers' to skip.
+  if (IsBlank(b)) return p;
   // A number is read by its grammar as it is scanned; any other literal
   // runs to its stop byte and must be a word JSON knows.
   int32_t type = kJsonNumber;
@@ -588,10 +621,11 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
   if (!stop || stop == end || !kLiteralStops[*stop]) {
     stop = p + 1;
     while (stop < end && !kLiteralStops[*stop]) ++stop;
+    if (stop == end) return BeginCutLiteral(state, p, end);
     type = LiteralType(AsText(p, stop));
     if (type == kJsonUnquoted) return p;
   }
-  if (stop == end || *stop == ' ' || *stop == '\t') return p;
+  if (*stop == ' ' || *stop == '\t') return p;
   std::string_view literal = AsText(p, stop);
   if (state == kStateArrayBody && (*stop == ',' || *stop == ']')) {
     // An element followed by its comma or by the end of its array, the
@@ -616,7 +650,7 @@ const uint8_t* JsonDocument::TakeWholeToken(const uint8_t* p, const uint8_t* end
     }
     CloseContainer(false);
     commaState_ = 1;
-    return CommaAfterClose(stop + 1, end);
+    return CommaAfterValue(stop + 1, end);
   }
   if (state == kStateArrayBody) OpenNode(kStateBeforeValue);
   Count(stop - p);
@@ -643,14 +677,23 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
   bool escape = escape_;
   bool pending = false;
   while (q < end) {
-    while (q < end && !kStringStops[*q]) {
+    if (const uint8_t* r = SkipQuotedRun(q, end); r != q) {
       escape = false;
-      ++q;
+      q = r;
+      if (q == end) break;
     }
-    if (q == end) break;
     uint8_t c = *q;
     if (c == '"') {
-      if (!escape) break;
+      if (!escape) {
+        // The string's end, as its handler would take this quote: what
+        // came before it in the token buffer, then the member's value.
+        token_.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        Count(q + 1 - p);
+        escape_ = false;
+        trailPending_ = false;
+        EndString(token_);
+        return CommaAfterValue(q + 1, end);
+      }
       escape = false;
       ++q;
     } else if (c == '\\') {
@@ -665,14 +708,22 @@ const uint8_t* JsonDocument::ScanString(const uint8_t* p, const uint8_t* end) {
       escape = !escape;
       ++q;
       if (strict_) break;  // escape is set: the handler judges the next byte
-    } else if (IsGbkLead(c)) {
+    } else if (c >= 0x80) {
+      // A run of double-byte characters, each lead byte with its trail
+      // (0x80 and 0xFF stand alone).
       escape = false;
-      if (q + 1 == end) {
-        pending = true;
-        ++q;
-        break;
-      }
-      q += IsGbkTrail(q[1]) ? 2 : 1;
+      do {
+        if (!IsGbkLead(*q)) {
+          ++q;
+        } else if (q + 1 == end) {
+          pending = true;
+          ++q;
+          break;
+        } else {
+          q += IsGbkTrail(q[1]) ? 2 : 1;
+        }
+      } while (q < end && *q >= 0x80);
+      if (pending) break;
     } else if (strict_ || c == '\t' || c == '\n' || c == '\r') {
       break;
     } else {
@@ -753,7 +804,10 @@ int32_t JsonDocument::MemberIndex(const char* handler) {
 }
 
 void JsonDocument::CloseContainer(bool object) {
-  int32_t i = 取当前节点索引();
+  // The node of the open container; only when there is none does the look
+  // that raises errors 81 and 82 run.
+  int32_t i = 集_节点索引组.empty() ? 0 : 集_节点索引组.back();
+  if (i < 1 || i > nodes_.Count()) i = 取当前节点索引();
   if (i == 0) return;
   std::vector<int32_t>& counters = object ? objectCounters_ : arrayCounters_;
   int32_t n = 0;
@@ -777,10 +831,6 @@ void JsonDocument::EndString(std::string_view value) {
 }
 
 namespace {
-
-constexpr bool IsHexDigit(uint8_t b) {
-  return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
-}
 
 constexpr bool IsSimpleEscape(uint8_t b) {
   return b == '"' || b == '\\' || b == '/' || b == 'b' || b == 'f' || b == 'n' || b == 'r' ||

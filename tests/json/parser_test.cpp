@@ -373,6 +373,15 @@ TEST(Parser, GbkTrailBytesAreNoBackslashes) {
   EXPECT_EQ(Dump(doc), "={ 1 }@1:4/0 | 名=中文@2:2/4");
 }
 
+TEST(Parser, BytesFrom0x80UpThatLeadNoCharacterStandAlone) {
+  // 0x80 and 0xFF begin no GBK character, so a backslash after them
+  // escapes, also far into a long string; 0x80 is a trail byte after a lead.
+  JsonDocument doc;
+  EXPECT_EQ(doc.ParseText("[\"0123456789abcdef\x80\\\"x\",\"\xFF\\\\\",\"\x81\x80\\\"\"]", true), 0);
+  EXPECT_EQ(Dump(doc), "=[ 3 ]@1:5/0 | [0]=0123456789abcdef\x80\\\"x@2:2/5 | [1]=\xFF\\\\@2:2/5 | "
+                       "[2]=\x81\x80\\\"@2:2/5");
+}
+
 TEST(Parser, TextAfterTheNodesWereExchangedAwayWritesNothing) {
   for (bool strict : {true, false}) {
     JsonDocument doc;
@@ -419,6 +428,11 @@ TEST(ParserProperties, FeedingInPiecesOfEverySizeGivesTheSameDocument) {
       {"[1,[2,{\"x\":\"\xB0\x5C\"", true},
       {"\"a\":1,\"b\":{\"c\":\"\\\"\"}}", true},
       {"  xx [\"\xD6\xD0\xCE\xC4\"]", false},
+      // Long strings, whose plain runs are scanned many bytes at a time:
+      // escapes, double-byte characters and bytes that lead none.
+      {"{\"k\":\"0123456789abcdef\x80\\\"x\xB0\x5C\\u00e9\\\\\",\"m\":[\"\xFF\\\\\xD6\xD0\xCE\xC4\xD6\xD0"
+       "\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\\ud83d\\ude0a 0123456789\"]}", true},
+      {"[\"0123456789abcdef\t0123456789abcdef\x81\",\"a\x01" "b\\\n0123456789abcdef\"]", false},
       // Runs of numbers in arrays, broken off by what is no number.
       {"[[1,-2.5,3e1],[0,1x],[-,2],[1,2,01,3],[7,8 ],[9,true,-0.5]]", true},
       {"[[1,2,],[3,tru,4],[5,6]x,[1.,2],[-1e+5,2E-3]]", false},
