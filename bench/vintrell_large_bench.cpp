@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/large_text_bench.h"
 #include "tests/harness/harness.h"
 
 using namespace corvala::harness;
@@ -32,35 +33,9 @@ constexpr BenchItem kItems[] = {
     {"one-key encode", 40501},
 };
 // Once the result is shown: the window left alone, the output box repainted
-// (as when it is uncovered), the box scrolled page by page and to its end.
+// (as when it is uncovered), the box scrolled page by page, to its end and
+// back.
 enum Phase { kConverting, kQuiet, kRepaint, kScroll, kPhases };
-
-// GBK text of `size` bytes: level-one hanzi mixed with ASCII words, the
-// hanzi from a fixed pseudo-random sequence so every run converts the same.
-corvala::Text MakeInput(size_t size, bool lines) {
-  corvala::Text text;
-  text.reserve(size + 8);
-  unsigned state = 12345;
-  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
-  size_t column = 0;
-  while (text.size() < size) {
-    if (lines && column >= 60) {
-      text += "\r\n";
-      column = 0;
-      continue;
-    }
-    if (next() % 4 == 0) {
-      text += " word";
-      text += static_cast<char>('a' + next() % 26);
-      column += 6;
-    } else {
-      text += static_cast<char>(0xB0 + next() % 40);
-      text += static_cast<char>(0xA1 + next() % 89);
-      column += 1;
-    }
-  }
-  return text;
-}
 
 // Sends and waits up to `limitMs`; false when the window did not answer.
 bool SendWaiting(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, double limitMs) {
@@ -125,12 +100,7 @@ Figures RunItem(const std::wstring& exe, const corvala::Text& input, const Bench
     InvalidateRect(outputBox, nullptr, TRUE);
     PumpFor(500);
     probe.SetPhase(kScroll);
-    for (int page = 0; page < 5; ++page) {
-      PostMessageW(outputBox, WM_VSCROLL, SB_PAGEDOWN, 0);
-      PumpFor(200);
-    }
-    PostMessageW(outputBox, WM_VSCROLL, SB_BOTTOM, 0);
-    PumpFor(1000);
+    corvala::bench::ScrollThrough(outputBox);
     probe.Stop();
     for (int phase = kQuiet; phase < kPhases; ++phase) figures.longestMs[phase] = probe.LongestMs(phase);
     DWORD_PTR length = 0;
@@ -153,7 +123,7 @@ int main(int argc, char** argv) {
   const long kilobytes = std::atol(argv[2]);
   const bool lines = std::string(argv[3]) != "line";
   const double limitMs = (argc > 4 ? std::atof(argv[4]) : 120) * 1000;
-  const corvala::Text input = MakeInput(static_cast<size_t>(kilobytes) * 1024, lines);
+  const corvala::Text input = corvala::bench::SampleText(static_cast<size_t>(kilobytes) * 1024, lines ? 60 : 0);
   for (const BenchItem& item : kItems) {
     const Figures f = RunItem(exe, input, item, limitMs);
     if (f.inputMs < 0) {
