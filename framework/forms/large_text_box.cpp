@@ -78,16 +78,25 @@ void LargeTextBox::UseFont(HFONT font) {
 }
 
 void LargeTextBox::SetBoxText(const Text& text) {
+  const bool wrapAtOnce = LongestLineBytes(text.c_str(), std::strlen(text.c_str())) > kWrapAtOnceLineBytes;
+  // The box keeps the layouts of a page of lines; of a text wrapped at once
+  // it keeps every line's (about ten bytes a character): laying one of its
+  // long lines out again when the reader scrolls to it would hold the
+  // window as long as wrapping it did. Set before the text, so that the
+  // layouts of the text before are dropped first.
+  Send(SCI_SETLAYOUTCACHE, wrapAtOnce ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE);
   Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   Send(SCI_EMPTYUNDOBUFFER);
-  if (LongestLineBytes(text.c_str(), std::strlen(text.c_str())) <= kWrapAtOnceLineBytes) return;
+  if (!wrapAtOnce) return;
+  // Wrapped, such a line needs the scroll bar. A text that fitted the box
+  // unwrapped has none yet: showing it first lays the lines out once, at
+  // the width they keep, instead of wrapping them again when the wrapping
+  // has brought the bar and narrowed the box.
+  ShowScrollBar(Handle(), SB_VERT, TRUE);
   // Making line 0 visible wraps every line still to wrap (and nothing else:
-  // the box holds no folds and does not scroll). A text that fitted the box
-  // before it was wrapped shows the scroll bar once it is, which narrows the
-  // box and makes every line wait for wrapping again: the second call wraps
-  // them at the new width at once, instead of each paint wrapping the lines
-  // it shows. Such a text has few lines, all in the box's layout cache (it
-  // keeps a page of lines), so only their line breaks are found again.
+  // the box holds no folds and does not scroll). Should the wrapped text fit
+  // after all (a very wide box), the bar goes and the second call wraps the
+  // lines again at the wider width, at once rather than in each paint.
   Send(SCI_ENSUREVISIBLE, 0);
   Send(SCI_ENSUREVISIBLE, 0);
 }
