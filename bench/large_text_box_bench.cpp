@@ -2,7 +2,8 @@
 // long lines and of many short ones, the time the set call takes, the time
 // until the box has painted it, and the longest time the window takes to
 // answer WM_NULL (sent from another thread) once it is painted: left alone,
-// scrolled page by page, to its end and back, and clicked in; and the
+// scrolled page by page, to its end and back, to the start of each of its
+// first lines, and clicked in; and the
 // memory committed for the text (the box keeps the layouts of a page of
 // lines: for a line of millions of characters, about ten bytes a character).
 //   large_text_box_bench
@@ -27,7 +28,7 @@ using namespace corvala::harness;
 
 namespace {
 
-enum Phase { kSetting, kQuiet, kScroll, kClick, kPhases };
+enum Phase { kSetting, kQuiet, kScroll, kJump, kClick, kPhases };
 
 forms::FormSpec BoxSpec() {
   forms::FormSpec spec = forms::ToolFormSpec("large text box");
@@ -99,6 +100,13 @@ void Measure(const char* name, const Text& text) {
   PumpFor(2000);
   probe.SetPhase(kScroll);
   bench::ScrollThrough(hwnd);
+  // As the scroll bar's thumb dragged to the start of each of the first
+  // lines, which the box may have laid out long before.
+  probe.SetPhase(kJump);
+  for (LRESULT line = 1; line < 8 && line < box->Send(SCI_GETLINECOUNT); ++line) {
+    PostMessageW(hwnd, SCI_SETFIRSTVISIBLELINE, static_cast<WPARAM>(box->Send(SCI_VISIBLEFROMDOCLINE, line)), 0);
+    PumpFor(300);
+  }
   probe.SetPhase(kClick);
   for (int click = 0; click < 3; ++click) {
     const LPARAM at = MAKELPARAM(100 + 150 * click, 40 + 60 * click);
@@ -109,10 +117,10 @@ void Measure(const char* name, const Text& text) {
   probe.Stop();
   const bool exact = box->BoxText() == text;
   std::printf("%-25s | %9zu bytes %7ld lines | set %6.0f ms | shown %6.0f ms%s | longest answer: setting %5.0f ms, "
-              "left alone %4.0f ms, scrolled %4.0f ms, clicked %4.0f ms | memory +%5.0f MB | text %s\n",
+              "left alone %4.0f ms, scrolled %4.0f ms, to each line %4.0f ms, clicked %4.0f ms | memory +%5.0f MB | text %s\n",
               name, text.size(), static_cast<long>(box->Send(SCI_GETLINECOUNT)), setMs, shownMs,
               painted ? "" : " (limit)", probe.LongestMs(kSetting), probe.LongestMs(kQuiet),
-              probe.LongestMs(kScroll), probe.LongestMs(kClick), CommittedMb() - memoryBefore,
+              probe.LongestMs(kScroll), probe.LongestMs(kJump), probe.LongestMs(kClick), CommittedMb() - memoryBefore,
               exact ? "exact" : "CHANGED");
   std::fflush(stdout);
 }
@@ -124,5 +132,7 @@ int main() {
   const Text urlLine = UrlForm(bench::SampleText(1u << 20));
   Measure("1 line of 2.3M characters", urlLine);
   Measure("6 lines of 2.3M each", Lines(urlLine, 6));
+  // As Vintrell's one-key report of a megabyte: long lines, then many short.
+  Measure("6 long, 40,000 short lines", Lines(urlLine, 6) + "\r\n" + bench::SampleText(2u << 20, 50));
   return 0;
 }

@@ -2,12 +2,15 @@
 // until the input box shows a pasted text, the time from a menu item to its
 // result shown (converted, put into the output box and painted), and the
 // longest time the window takes to answer WM_NULL once the result is shown:
-// left alone, with the output box repainted, and scrolled through.
+// left alone, with the output box repainted, and scrolled through; and the
+// memory the tool has committed by then.
 //   vintrell_large_bench <Vintrell.exe> <kilobytes> text|line [limit seconds]
 // text: Chinese and ASCII words in lines of about 60 characters; line: the
 // same words without a line break. Each item runs in a fresh copy of the
 // tool, so an item that reaches the limit does not hold the next one.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,7 @@ struct Figures {
   double shownMs = -1;
   double handledMs = -1;
   long characters = 0;
+  double memoryMb = -1;  // committed by the tool once the result is shown
   double longestMs[kPhases] = {-1, -1, -1, -1};
 };
 
@@ -103,6 +107,10 @@ Figures RunItem(const std::wstring& exe, const corvala::Text& input, const Bench
     corvala::bench::ScrollThrough(outputBox);
     probe.Stop();
     for (int phase = kQuiet; phase < kPhases; ++phase) figures.longestMs[phase] = probe.LongestMs(phase);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    // Kernel32's form of the call: no psapi library needed.
+    if (K32GetProcessMemoryInfo(run->process(), &memory, sizeof(memory))) figures.memoryMb = memory.PagefileUsage / 1048576.0;
     DWORD_PTR length = 0;
     SendMessageTimeoutW(outputBox, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, static_cast<UINT>(limitMs), &length);
     figures.characters = static_cast<long>(length);
@@ -138,9 +146,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%5ld KB %-4s %-17s | input shown %6.0f ms | result shown %6.0f ms (handled %6.0f ms) "
                 "| %8ld characters | longest answer once shown: left alone %4.0f ms, repainted %4.0f ms, "
-                "scrolled %4.0f ms\n",
+                "scrolled %4.0f ms | memory %4.0f MB\n",
                 kilobytes, lines ? "text" : "line", item.name, f.inputMs, f.shownMs, f.handledMs,
-                f.characters, f.longestMs[kQuiet], f.longestMs[kRepaint], f.longestMs[kScroll]);
+                f.characters, f.longestMs[kQuiet], f.longestMs[kRepaint], f.longestMs[kScroll], f.memoryMb);
     std::fflush(stdout);
   }
   return 0;
