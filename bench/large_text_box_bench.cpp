@@ -14,8 +14,10 @@
 #include <psapi.h>
 
 #include <cctype>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "bench/large_text_bench.h"
 #include "framework/forms/form.h"
@@ -74,6 +76,19 @@ double CommittedMb() {
   return counters.PagefileUsage / 1048576.0;
 }
 
+// Stops the probe while this thread goes on answering: a probe that waits
+// for an answer from this thread could not end while this thread waits for
+// it (and the wait would count as an unanswered send).
+void StopAnswering(AnswerProbe& probe) {
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    probe.Stop();
+    stopped = true;
+  });
+  while (!stopped) PumpFor(5);
+  stopper.join();
+}
+
 // Until the box has painted what it was given; false at the limit.
 bool WaitPainted(HWND box, double startMs, double limitMs) {
   while (NowMs() - startMs < limitMs) {
@@ -114,7 +129,7 @@ void Measure(const char* name, const Text& text) {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
     PumpFor(300);
   }
-  probe.Stop();
+  StopAnswering(probe);
   const bool exact = box->BoxText() == text;
   std::printf("%-25s | %9zu bytes %7ld lines | set %6.0f ms | shown %6.0f ms%s | longest answer: setting %5.0f ms, "
               "left alone %4.0f ms, scrolled %4.0f ms, to each line %4.0f ms, clicked %4.0f ms | memory +%5.0f MB | text %s\n",
