@@ -2,17 +2,21 @@
 // until the input box shows a pasted text, the time from a menu item to its
 // result shown (converted, put into the output box and painted), and the
 // longest time the window takes to answer WM_NULL once the result is shown:
-// left alone, with the output box repainted, and scrolled through.
+// left alone, with the output box repainted, and scrolled through; and the
+// memory the tool has committed by then.
 //   vintrell_large_bench <Vintrell.exe> <kilobytes> text|line [limit seconds]
 // text: Chinese and ASCII words in lines of about 60 characters; line: the
 // same words without a line break. Each item runs in a fresh copy of the
 // tool, so an item that reaches the limit does not hold the next one.
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/large_text_bench.h"
 #include "tests/harness/harness.h"
 
 using namespace corvala::harness;
@@ -32,35 +36,9 @@ constexpr BenchItem kItems[] = {
     {"one-key encode", 40501},
 };
 // Once the result is shown: the window left alone, the output box repainted
-// (as when it is uncovered), the box scrolled page by page and to its end.
+// (as when it is uncovered), the box scrolled page by page, to its end and
+// back.
 enum Phase { kConverting, kQuiet, kRepaint, kScroll, kPhases };
-
-// GBK text of `size` bytes: level-one hanzi mixed with ASCII words, the
-// hanzi from a fixed pseudo-random sequence so every run converts the same.
-corvala::Text MakeInput(size_t size, bool lines) {
-  corvala::Text text;
-  text.reserve(size + 8);
-  unsigned state = 12345;
-  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
-  size_t column = 0;
-  while (text.size() < size) {
-    if (lines && column >= 60) {
-      text += "\r\n";
-      column = 0;
-      continue;
-    }
-    if (next() % 4 == 0) {
-      text += " word";
-      text += static_cast<char>('a' + next() % 26);
-      column += 6;
-    } else {
-      text += static_cast<char>(0xB0 + next() % 40);
-      text += static_cast<char>(0xA1 + next() % 89);
-      column += 1;
-    }
-  }
-  return text;
-}
 
 // Sends and waits up to `limitMs`; false when the window did not answer.
 bool SendWaiting(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, double limitMs) {
@@ -85,6 +63,7 @@ struct Figures {
   double shownMs = -1;
   double handledMs = -1;
   long characters = 0;
+  double memoryMb = -1;  // committed by the tool once the result is shown
   double longestMs[kPhases] = {-1, -1, -1, -1};
 };
 
@@ -125,14 +104,13 @@ Figures RunItem(const std::wstring& exe, const corvala::Text& input, const Bench
     InvalidateRect(outputBox, nullptr, TRUE);
     PumpFor(500);
     probe.SetPhase(kScroll);
-    for (int page = 0; page < 5; ++page) {
-      PostMessageW(outputBox, WM_VSCROLL, SB_PAGEDOWN, 0);
-      PumpFor(200);
-    }
-    PostMessageW(outputBox, WM_VSCROLL, SB_BOTTOM, 0);
-    PumpFor(1000);
+    corvala::bench::ScrollThrough(outputBox);
     probe.Stop();
     for (int phase = kQuiet; phase < kPhases; ++phase) figures.longestMs[phase] = probe.LongestMs(phase);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    // Kernel32's form of the call: no psapi library needed.
+    if (K32GetProcessMemoryInfo(run->process(), &memory, sizeof(memory))) figures.memoryMb = memory.PagefileUsage / 1048576.0;
     DWORD_PTR length = 0;
     SendMessageTimeoutW(outputBox, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, static_cast<UINT>(limitMs), &length);
     figures.characters = static_cast<long>(length);
@@ -153,7 +131,7 @@ int main(int argc, char** argv) {
   const long kilobytes = std::atol(argv[2]);
   const bool lines = std::string(argv[3]) != "line";
   const double limitMs = (argc > 4 ? std::atof(argv[4]) : 120) * 1000;
-  const corvala::Text input = MakeInput(static_cast<size_t>(kilobytes) * 1024, lines);
+  const corvala::Text input = corvala::bench::SampleText(static_cast<size_t>(kilobytes) * 1024, lines ? 60 : 0);
   for (const BenchItem& item : kItems) {
     const Figures f = RunItem(exe, input, item, limitMs);
     if (f.inputMs < 0) {
@@ -168,9 +146,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%5ld KB %-4s %-17s | input shown %6.0f ms | result shown %6.0f ms (handled %6.0f ms) "
                 "| %8ld characters | longest answer once shown: left alone %4.0f ms, repainted %4.0f ms, "
-                "scrolled %4.0f ms\n",
+                "scrolled %4.0f ms | memory %4.0f MB\n",
                 kilobytes, lines ? "text" : "line", item.name, f.inputMs, f.shownMs, f.handledMs,
-                f.characters, f.longestMs[kQuiet], f.longestMs[kRepaint], f.longestMs[kScroll]);
+                f.characters, f.longestMs[kQuiet], f.longestMs[kRepaint], f.longestMs[kScroll], f.memoryMb);
     std::fflush(stdout);
   }
   return 0;

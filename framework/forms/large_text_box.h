@@ -6,7 +6,11 @@
 // square of its length (a line of 78,000 characters takes minutes) and the
 // rich edit deletes a replaced text paragraph by paragraph; this box lays
 // out a line of millions of characters in under a second and replaces any
-// text at once.
+// text at once. A text with a line of more than 256 KB is wrapped whole
+// while it is set and the layouts of all its lines are kept (about ten
+// bytes a character), so that the box answers at once when it shows and
+// wherever it is scrolled; texts of shorter lines are wrapped a page at a
+// time while the window is idle, and only a page of layouts is kept.
 //
 // Its text is the bytes it holds (GBK), read and written whole and exactly:
 // line breaks stay as they are, bytes that form no GBK character too.

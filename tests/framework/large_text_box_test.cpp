@@ -3,6 +3,8 @@
 // this process.
 #include <gtest/gtest.h>
 
+#include <Scintilla.h>
+
 #include <string>
 
 #include "framework/forms/form.h"
@@ -10,6 +12,14 @@
 
 namespace corvala::forms {
 namespace {
+
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    PumpPendingMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
 
 FormSpec BoxSpec() {
   FormSpec spec;
@@ -53,6 +63,20 @@ TEST_F(LargeTextBoxTest, KeepsEveryByteItIsGiven) {
   }
   box->SetBoxText(Text("ab\0cd", 5));
   EXPECT_EQ(box->BoxText(), "ab") << "a text ends at its first zero byte";
+}
+
+// A line of a million characters is wrapped while the text is set, so
+// that the window is not held afterwards by wrapping it: when the set
+// returns, the line is wrapped as it will show, at the width the box has
+// once its scroll bar is there (the text before fitted without one).
+TEST_F(LargeTextBoxTest, ALongLineIsWrappedAtItsFinalWidthWhenTheSetReturns) {
+  const Text text = "第一行\r\n" + Text(1'000'000, 'x') + "\r\n尾";
+  box->SetBoxText(text);
+  const LRESULT wrapped = box->Send(SCI_WRAPCOUNT, 1);
+  EXPECT_GT(wrapped, 1000);
+  PumpFor(500);  // idle wrapping and painting: nothing left for them to wrap
+  EXPECT_EQ(box->Send(SCI_WRAPCOUNT, 1), wrapped);
+  EXPECT_EQ(box->BoxText(), text);
 }
 
 TEST_F(LargeTextBoxTest, AnotherProgramSetsAndReadsItAsAnEditBox) {
