@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include "framework/gbk_bytes.h"
 #include "framework/web/http_helpers.h"
 
 namespace corvala {
@@ -23,13 +24,8 @@ Text ReplaceAllExact(const Text& text, const Text& marker, const Text& replaceme
 // are one character each; every other byte is one of its own, as the box
 // (Scintilla with code page 936) steps its caret.
 std::size_t CharBytes(std::string_view text, std::size_t at) {
-  if (at + 1 >= text.size()) return 1;
-  const auto byte = static_cast<unsigned char>(text[at]);
-  const auto next = static_cast<unsigned char>(text[at + 1]);
-  if (byte == '\r') return next == '\n' ? 2 : 1;
-  const bool lead = byte >= 0x81 && byte <= 0xFE;
-  const bool trail = next >= 0x40 && next <= 0xFE && next != 0x7F;
-  return lead && trail ? 2 : 1;
+  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  return GbkCharLength(text, at);
 }
 
 // True when `find` stands at the character start `at` as whole characters:

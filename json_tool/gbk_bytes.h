@@ -3,24 +3,12 @@
 // and the text routines look at bytes, and these tell where a double-byte
 // character sits so that its trail byte (which may be 0x5C, a backslash, or
 // 0x5B/0x5D/0x7B/0x7D, a bracket) is never taken for JSON syntax.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "framework/gbk_bytes.h"
+
 namespace corvala {
-
-constexpr bool IsGbkLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
-constexpr bool IsGbkTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
-
-// Length of the character starting at text[i]: 2 for a lead byte followed by
-// a trail byte, else 1. A lead byte followed by no trail stands alone, so a
-// broken character never swallows the quote or line break after it.
-inline size_t GbkCharLength(std::string_view text, size_t i) {
-  if (IsGbkLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size() &&
-      IsGbkTrail(static_cast<uint8_t>(text[i + 1])))
-    return 2;
-  return 1;
-}
 
 // ASCII letters lower-cased; double-byte characters pass untouched (their
 // trail bytes include the range of the capital letters).

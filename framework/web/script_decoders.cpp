@@ -3,22 +3,16 @@
 #include "framework/com_apartment.h"
 #include "framework/com_object.h"
 #include "framework/com_script_control.h"
+#include "framework/gbk_bytes.h"
 
 namespace corvala {
 namespace {
 
+// A backslash pairs only with a byte below every lead byte (0x80 or less).
 constexpr unsigned char kFirstLeadByte = 0x81;
-constexpr unsigned char kLastLeadByte = 0xFE;
-
-bool IsLeadValue(unsigned char b) { return b >= kFirstLeadByte && b <= kLastLeadByte; }
-
-bool IsTrailValue(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 // A GBK lead byte with a trail byte after it: the two are one character.
-bool IsLeadByte(const Text& text, size_t at) {
-  return IsLeadValue(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
-         IsTrailValue(static_cast<unsigned char>(text[at + 1]));
-}
+bool IsLeadByte(const Text& text, size_t at) { return GbkCharLength(text, at) == 2; }
 
 // Every "\u" becomes "%u" for unescape(); the second byte of a double-byte
 // character is never taken for a backslash.
@@ -57,7 +51,7 @@ Text LiteralContents(const Text& text) {
     // A lead byte without its trail would take the next byte of the literal
     // (a quote or the closing quote) into one character when the script
     // control reads the statement: it becomes what a converter shows for it.
-    if (IsLeadValue(static_cast<unsigned char>(c))) {
+    if (IsGbkLead(static_cast<unsigned char>(c))) {
       out += '?';
       continue;
     }
