@@ -28,18 +28,16 @@ std::size_t CharBytes(std::string_view text, std::size_t at) {
   return GbkCharLength(text, at);
 }
 
-// True when `find` stands at the character start `at` as whole characters:
-// a find text that ends in a lead byte does not take half of a character.
-bool WholeCharactersAt(std::string_view text, std::string_view find, std::size_t at) {
-  if (text[at] != find[0] || text.compare(at, find.size(), find) != 0) return false;
+// The selection of `find` when it stands at the character start `at`, `chars`
+// characters into the text, as whole characters (a find text that ends in a
+// lead byte does not take half of a character); none elsewhere.
+std::optional<CharRange> FoundAt(std::string_view text, std::string_view find, std::size_t at, int chars) {
+  if (text[at] != find[0] || text.compare(at, find.size(), find) != 0) return std::nullopt;
   std::size_t end = at;
-  while (end < at + find.size()) end += CharBytes(text, end);
-  return end == at + find.size();
-}
-
-// The found `find` at byte `at`, character `chars`, as a selection.
-CharRange FoundAt(std::string_view text, std::string_view find, std::size_t at, int chars) {
-  return CharRange{chars, GbkCharCount(text.substr(at, find.size()))};
+  int found = 0;
+  for (; end < at + find.size(); ++found) end += CharBytes(text, end);
+  if (end != at + find.size()) return std::nullopt;
+  return CharRange{chars, found};
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ std::optional<CharRange> FindDownRange(std::string_view text, std::string_view f
   int chars = 0;
   for (; chars < from && at < text.size(); ++chars) at += CharBytes(text, at);
   for (; at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
-    if (WholeCharactersAt(text, find, at)) return FoundAt(text, find, at, chars);
+    if (auto found = FoundAt(text, find, at, chars)) return found;
   }
   return std::nullopt;
 }
@@ -113,7 +111,7 @@ std::optional<CharRange> FindUpRange(std::string_view text, std::string_view fin
   std::optional<CharRange> last;
   std::size_t at = 0;
   for (int chars = 0; chars < selection.start && at + find.size() <= text.size(); ++chars, at += CharBytes(text, at)) {
-    if (WholeCharactersAt(text, find, at)) last = FoundAt(text, find, at, chars);
+    if (auto found = FoundAt(text, find, at, chars)) last = found;
   }
   return last;
 }
