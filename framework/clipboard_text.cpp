@@ -5,8 +5,16 @@
 
 namespace corvala {
 
+bool OpenClipboardSoon(HWND owner) {
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    if (OpenClipboard(owner)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 bool PutClipboardText(HWND owner, const Text& text) {
-  if (!OpenClipboard(owner)) return false;
+  if (!OpenClipboardSoon(owner)) return false;
   EmptyClipboard();
   const std::wstring wide = ToWide(text);
   const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);

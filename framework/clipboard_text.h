@@ -7,6 +7,11 @@
 
 namespace corvala {
 
+// OpenClipboard, tried again for a moment when another program holds the
+// clipboard: a clipboard viewer, or Wine's own clipboard manager, opens it
+// briefly after every change, and a copy made then would be lost.
+bool OpenClipboardSoon(HWND owner);
+
 bool PutClipboardText(HWND owner, const Text& text);
 
 }  // namespace corvala

@@ -40,6 +40,30 @@ bool IsTakenAlready(HWND window) {
                      [window](const SettlingWindow& settling) { return settling.window == window; });
 }
 
+SettlingWindow* FindSettling(HWND window) {
+  for (SettlingWindow& settling : Embedding().settling) {
+    if (settling.window == window) return &settling;
+  }
+  return nullptr;
+}
+
+// The answer to the WM_NULL sent after a move to the corner: the window's
+// thread has carried out the move, which came before it.
+void CALLBACK MovedToCorner(HWND window, UINT, ULONG_PTR, LRESULT) {
+  if (SettlingWindow* settling = FindSettling(window)) settling->moving = false;
+}
+
+// Asks for a settling window to be put at the panel's corner, without
+// waiting on its thread.
+void MoveToCorner(HWND window) {
+  if (SettlingWindow* settling = FindSettling(window)) settling->moving = true;
+  MoveWindowPartly(window, 0, 0);
+  // Messages one thread sends another are handled in the order sent, so the
+  // answer to this one means the move is done. A window of this thread
+  // answers at once.
+  if (!SendMessageCallbackW(window, WM_NULL, 0, 0, &MovedToCorner, 0)) MovedToCorner(window, WM_NULL, 0, 0);
+}
+
 void Embed(const PendingHello& hello) {
   ToolEmbedding& embedding = Embedding();
   // Checked again: since its arrival an earlier hello may have embedded the
@@ -49,9 +73,9 @@ void Embed(const PendingHello& hello) {
                                           : IsToolWindowOf(hello.window, hello.sender);
   if (!stillFree || IsTakenAlready(hello.window)) return;
   // Known from here on: the waits below answer other hellos.
-  embedding.settling.push_back({hello.window, GetTickCount64()});
+  embedding.settling.push_back({hello.window});
   if (GetAncestor(hello.window, GA_PARENT) != embedding.panel) SetParentBounded(hello.window, embedding.panel);
-  MoveWindowPartly(hello.window, 0, 0);
+  MoveToCorner(hello.window);
   RememberToolEntry(embedding.tools, hello.entry);
 }
 
@@ -166,9 +190,8 @@ void SettleEmbeddedWindows() {
   ToolEmbedding& embedding = Embedding();
   // A tick inside a walk's wait; the next one settles.
   if (embedding.walking) return;
-  const ULONGLONG now = GetTickCount64();
-  std::erase_if(embedding.settling, [now](const SettlingWindow& settling) {
-    return now - settling.since > kSettleTimeMs || !IsWindow(settling.window);
+  std::erase_if(embedding.settling, [](SettlingWindow& settling) {
+    return ++settling.ticks > kSettleTicks || !IsWindow(settling.window);
   });
   {
     Walk walk;
@@ -178,11 +201,11 @@ void SettleEmbeddedWindows() {
     for (const SettlingWindow& settling : windows) {
       const HWND window = settling.window;
       // A window that is not (or not yet) in the panel is left where it is.
-      if (GetAncestor(window, GA_PARENT) != embedding.panel) continue;
+      if (settling.moving || GetAncestor(window, GA_PARENT) != embedding.panel) continue;
       RECT place{};
       GetWindowRect(window, &place);
       MapWindowPoints(nullptr, embedding.panel, reinterpret_cast<POINT*>(&place), 2);
-      if (place.left != 0 || place.top != 0) MoveWindowPartly(window, 0, 0);
+      if (place.left != 0 || place.top != 0) MoveToCorner(window);
     }
   }
   if (!embedding.pending.empty()) EmbedPendingHellos();

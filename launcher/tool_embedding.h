@@ -24,7 +24,15 @@ namespace corvala {
 // A window embedded a moment ago, with the tick count of its hello.
 struct SettlingWindow {
   HWND window = nullptr;
-  ULONGLONG since = 0;
+  // Settle timer ticks that have looked at the window. Counted rather than
+  // timed: while the launcher's thread waits on a tool that does not answer
+  // (taking the focus from it, say) no tick runs, and a window that strayed
+  // meanwhile must still be found when the ticks come back.
+  unsigned ticks = 0;
+  // A move to the corner was asked of the window's thread and not carried
+  // out yet; no other is asked meanwhile, so a thread that does not answer
+  // finds one move waiting, not one per tick.
+  bool moving = false;
 };
 
 // A hello accepted but not yet handled.
@@ -66,10 +74,12 @@ bool OnToolHello(const Text& text, DWORD senderProcessId);
 // the creation, finishing after the hello, puts the window back at the place
 // it was created at, now inside the panel. The panel calls this on a short
 // timer: windows embedded within the last seconds that are not at 0,0 are
-// put there again.
+// put there again, for the first kSettleTicks ticks after the hello (ten
+// seconds: on a loaded machine a tool can take seconds from its hello to
+// the end of its creation).
 void SettleEmbeddedWindows();
 inline constexpr unsigned kSettlePeriodMs = 100;
-inline constexpr ULONGLONG kSettleTimeMs = 3000;
+inline constexpr unsigned kSettleTicks = 100;
 
 // True when `window` is a window, is top-level and belongs to the process.
 bool IsToolWindowOf(HWND window, DWORD processId);

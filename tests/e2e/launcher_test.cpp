@@ -435,10 +435,11 @@ TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsi
     EXPECT_TRUE(Answers(launcher.panel())) << when;
   };
 
-  // The first tool is embedded, then leaves the panel's corner and does not
+  // The first tool is embedded, does not answer for longer than a creation
+  // takes on a quiet machine, then leaves the panel's corner and does not
   // answer while the launcher settles it back there.
-  constexpr ULONGLONG kHangMs = 8000;
-  const auto hung = StartStubTool(L"--caption Dravesh --stray-and-hang 8000");
+  constexpr ULONGLONG kHangMs = 4000 + 8000;
+  const auto hung = StartStubTool(L"--caption Dravesh --stray-after 4000 --stray-and-hang 8000");
   ASSERT_TRUE(hung);
   ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
   const ULONGLONG hungSince = GetTickCount64();
@@ -465,7 +466,7 @@ TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsi
 
   // When it answers again, it too is back at the corner; every tool is in
   // the panel once, at its corner.
-  EXPECT_TRUE(WaitUntil([&] { return AtCornerOf(hungWindow, launcher.panel()); }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return Answers(hungWindow) && AtCornerOf(hungWindow, launcher.panel()); }, 20000));
   EXPECT_TRUE(launcher.WaitForEmbedded("Vintrell", 1));
   for (const char* caption : {"Dravesh", "Second", "Third", "Vintrell"}) {
     const std::vector<HWND> windows = launcher.EmbeddedWindows(caption);

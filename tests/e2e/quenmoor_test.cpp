@@ -357,10 +357,7 @@ TEST_F(QuenmoorTest, CtrlCCopiesTheCurrentRowsValue) {
       },
       5000);
   ASSERT_TRUE(focused) << "the grid never got the keyboard focus";
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
+  EmptyTheClipboard();
   keybd_event(VK_CONTROL, 0, 0, 0);
   keybd_event('C', 0, 0, 0);
   keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
@@ -368,29 +365,17 @@ TEST_F(QuenmoorTest, CtrlCCopiesTheCurrentRowsValue) {
   Text copied;
   WaitUntil(
       [&] {
-        if (!OpenClipboard(nullptr)) return false;
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-          if (auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-            copied = FromWide(text);
-            GlobalUnlock(data);
-          }
-        }
-        CloseClipboard();
-        return !copied.empty();
+        copied = ClipboardText();
+        return copied == kTargetClass;
       },
       3000);
   EXPECT_EQ(copied, kTargetClass);
   // C alone copies nothing.
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
+  EmptyTheClipboard();
   keybd_event('C', 0, 0, 0);
   keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
   PumpFor(400);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-  CloseClipboard();
+  EXPECT_EQ(ClipboardText(), "<no text>");
 }
 
 TEST_F(QuenmoorTest, CommandsHideShowDisableEnableAndMakeTransparent) {

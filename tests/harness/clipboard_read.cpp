@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include "framework/clipboard_text.h"
+
 namespace corvala::harness {
 
 Text ClipboardText() {
   Text text = "<no clipboard>";
-  if (!OpenClipboard(nullptr)) return text;
+  if (!OpenClipboardSoon(nullptr)) return text;
   text = "<no text>";
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -19,7 +21,7 @@ Text ClipboardText() {
 }
 
 void EmptyTheClipboard() {
-  if (!OpenClipboard(nullptr)) return;
+  if (!OpenClipboardSoon(nullptr)) return;
   EmptyClipboard();
   CloseClipboard();
 }

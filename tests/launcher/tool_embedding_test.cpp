@@ -240,7 +240,7 @@ TEST_F(ToolEmbeddingTest, SettlingPutsBackOnlyRecentWindowsThatAreStillInThePane
   const DWORD self = GetCurrentProcessId();
   for (HWND window : {recent, old, left, gone}) ASSERT_TRUE(OnToolHello(HelloFor(window, "x"), self));
   for (SettlingWindow& settling : Embedding().settling) {
-    if (settling.window == old) settling.since -= kSettleTimeMs + 1;
+    if (settling.window == old) settling.ticks = kSettleTicks;
   }
   for (HWND window : {recent, old}) {
     SetWindowPos(window, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/clipboard_text.h"
 #include "window_inspector/capture/clipboard_bitmap.h"
 
 namespace corvala {
@@ -276,7 +277,7 @@ bool 新位图操作类::AttachDibSection(HBITMAP section, HDC dc, const Bytes& 
 
 bool 新位图操作类::LoadFromClipboard(int bitCount) {
   ResetBitmap();
-  if (!OpenClipboard(nullptr)) return false;
+  if (!OpenClipboardSoon(nullptr)) return false;
   HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   bool ok = bitmap && LoadFromBitmapHandle(bitmap, bitCount);
   CloseClipboard();

@@ -9,6 +9,9 @@
 // A hostile tool, for the launcher's sake, with any of:
 //   --stray-and-hang MS  once embedded, moves its window off the panel's
 //                        corner and then does not answer for MS ms;
+//   --stray-after MS     with --stray-and-hang: first does not answer for
+//                        MS ms, as a creation that ends late on a loaded
+//                        machine, and strays then;
 //   --hello-on-move N    answers the first N moves to the corner (the
 //                        launcher's) by saying hello again;
 //   --hung-hello MS      its window's thread does not answer for MS ms right
@@ -36,6 +39,7 @@ struct ToolSettings {
   corvala::Text caption;
   unsigned heartbeatMs = 0;
   unsigned strayAndHangMs = 0;
+  unsigned strayAfterMs = 0;
   unsigned helloOnMove = 0;
   unsigned hungHelloMs = 0;
 };
@@ -96,6 +100,7 @@ ToolSettings ReadSettings() {
     if (option == L"--caption") settings.caption = corvala::FromWide(args[++i]);
     else if (option == L"--heartbeat") settings.heartbeatMs = NumberArgument(args[++i]);
     else if (option == L"--stray-and-hang") settings.strayAndHangMs = NumberArgument(args[++i]);
+    else if (option == L"--stray-after") settings.strayAfterMs = NumberArgument(args[++i]);
     else if (option == L"--hello-on-move") settings.helloOnMove = NumberArgument(args[++i]);
     else if (option == L"--hung-hello") settings.hungHelloMs = NumberArgument(args[++i]);
   }
@@ -159,6 +164,7 @@ class ToolStubWindow {
       Sleep(settings_.hungHelloMs);
     }
     if (settings_.strayAndHangMs > 0 && GetAncestor(window, GA_PARENT) != GetDesktopWindow()) {
+      Sleep(settings_.strayAfterMs);
       SetWindowPos(window, nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       Sleep(settings_.strayAndHangMs);
     }
