@@ -20,6 +20,9 @@ int LauncherEntry() {
   {
     LauncherWindow window;
     if (window.Show(SW_SHOW)) exitCode = forms::RunMessageLoop();
+    // The loop may end without a close (a quit message); what follows
+    // destroys the windows all the same.
+    window.StartCloseDeadline();
     // The view and its render loop go while the program still runs normally
     // and before the object of the view's host window; the rest waits for
     // the exit routine, which runs once, when the program ends.

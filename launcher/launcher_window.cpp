@@ -73,6 +73,7 @@ std::vector<ControlRow> LauncherRows() {
 LauncherWindow::LauncherWindow() : Form(LauncherSpec(), LauncherRows()) {
   Bind(Event::Created, &LauncherWindow::OnLauncherWindowCreated);
   BindMessage(WM_WINDOWPOSCHANGED, [this](WPARAM, LPARAM lParam) { return OnWindowPositionChanged(lParam); });
+  BindMessage(WM_CLOSE, [this](WPARAM, LPARAM) { return OnCloseAsked(); });
   Bind(Event::Closed, &LauncherWindow::OnLauncherWindowClosed);
   Bind("图片框_顶部栏", Event::LeftButtonDown, &LauncherWindow::DragLauncherWindow);
   Bind("关闭", Event::Clicked, &LauncherWindow::CloseLauncher);
@@ -138,7 +139,15 @@ void LauncherWindow::DragLauncherWindow() {
   SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
-void LauncherWindow::CloseLauncher() { Destroy(); }
+void LauncherWindow::CloseLauncher() {
+  StartCloseDeadline();
+  Destroy();
+}
+
+LRESULT LauncherWindow::OnCloseAsked() {
+  CloseLauncher();
+  return 0;
+}
 
 void LauncherWindow::MinimiseLauncher() { ShowWindow(Handle(), SW_MINIMIZE); }
 

@@ -10,6 +10,7 @@
 // 1007 "图片框_底部栏", 1008 "透明标签1".
 #include "framework/forms/form.h"
 #include "framework/forms/skin_frame_window.h"
+#include "launcher/close_deadline.h"
 #include "launcher/tool_panel_window.h"
 
 namespace corvala {
@@ -23,6 +24,8 @@ class LauncherWindow : public forms::Form {
   static constexpr int kPanelTop = 40;
 
   LauncherWindow();
+  // From here the program ends within a few seconds; see CloseDeadline.
+  void StartCloseDeadline() { closeDeadline_.Start(); }
 
  private:
   void OnLauncherWindowCreated();
@@ -33,10 +36,12 @@ class LauncherWindow : public forms::Form {
   void ShowPanelAgain();
   void DragLauncherWindow();
   void CloseLauncher();
+  LRESULT OnCloseAsked();
   void MinimiseLauncher();
   void OnLauncherWindowClosed();
 
   forms::SkinFrameWindow frame_;
+  CloseDeadline closeDeadline_;
   ToolPanelWindow panel_;
 };
 

@@ -1,5 +1,8 @@
 #include "framework/forms/drawn_button.h"
 
+#include <windowsx.h>
+
+#include "framework/focus_taking.h"
 #include "framework/forms/gdi_handles.h"
 
 namespace corvala::forms {
@@ -37,15 +40,52 @@ void DrawnButton::OnInput(Event event, const EventArgs& args) {
   }
 }
 
+LRESULT DrawnButton::OnPress(WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = Handle();
+  // The system's button takes the focus on a press, which waits on the
+  // program that has it; a press while that program does not answer is
+  // carried out here without the focus, so a close button still closes.
+  if (FocusCanBeTaken()) return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+  pressedWithoutFocus_ = true;
+  SetCapture(hwnd);
+  SendMessageW(hwnd, BM_SETSTATE, TRUE, 0);
+  return 0;
+}
+
+LRESULT DrawnButton::OnReleaseWithoutFocus(LPARAM lParam) {
+  HWND hwnd = Handle();
+  pressedWithoutFocus_ = false;
+  SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
+  ReleaseCapture();
+  RECT area{};
+  GetClientRect(hwnd, &area);
+  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  // As the system's button: released over it, it is a click.
+  if (PtInRect(&area, at)) {
+    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd));
+  }
+  return 0;
+}
+
 LRESULT DrawnButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = Handle();
   TranslateInput(msg, wParam, lParam);
   switch (msg) {
     case WM_ERASEBKGND: return 1;  // the owner draw covers everything
     case WM_SETFONT: SetFont(reinterpret_cast<HFONT>(wParam)); break;
-    case WM_LBUTTONDBLCLK:
-      // A quick second click is a click, not a double click the button ignores.
-      return DefSubclassProc(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    // A quick second click is a click, not a double click the button ignores.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return OnPress(wParam, lParam);
+    case WM_LBUTTONUP:
+      if (pressedWithoutFocus_) return OnReleaseWithoutFocus(lParam);
+      break;
+    case WM_CAPTURECHANGED:
+      if (pressedWithoutFocus_) {
+        pressedWithoutFocus_ = false;
+        SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
+      }
+      break;
     default: break;
   }
   return DefSubclassProc(hwnd, msg, wParam, lParam);

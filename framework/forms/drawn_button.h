@@ -21,6 +21,13 @@ class DrawnButton : public Control {
   void OnInput(Event event, const EventArgs& args) override;
   // Paints the whole button into `dc` (a buffer the size of `area`).
   virtual void Draw(HDC dc, const RECT& area, ButtonState state) = 0;
+
+ private:
+  LRESULT OnPress(WPARAM wParam, LPARAM lParam);
+  LRESULT OnReleaseWithoutFocus(LPARAM lParam);
+
+  // Pressed while another program kept the focus; see OnPress.
+  bool pressedWithoutFocus_ = false;
 };
 
 }  // namespace corvala::forms

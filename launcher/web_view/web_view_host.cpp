@@ -2,6 +2,7 @@
 
 #include <imm.h>
 
+#include "framework/focus_taking.h"
 #include "launcher/web_view/callback_bridges.h"
 #include "launcher/web_view/host_input.h"
 
@@ -180,7 +181,10 @@ bool WebViewHost::OnMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   // without its press would be no click.
   SetCapture(hostWindow_);
   const bool handled = Wke().wkeFireMouseEvent(view_, message, PointX(lParam), PointY(lParam), MouseFlags(wParam));
-  SetFocus(hostWindow_);
+  // From a tool that does not answer the focus is left where it is: the
+  // launcher would stop painting and taking input until the tool answers
+  // again. The next click takes it.
+  if (FocusCanBeTaken()) SetFocus(hostWindow_);
   return handled;
 }
 

@@ -452,13 +452,14 @@ TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsi
   EXPECT_TRUE(launcher.WaitForEmbedded("Second", 1));
   EXPECT_TRUE(launcher.WaitForEmbedded("Third", 1));
   expectResponsive("while the first tool does not answer");
-  // A click on a page entry still starts a tool (under Wine the new tool's
-  // window then waits for the one that does not answer before it appears,
-  // so it is looked for below); one on the entry of the tool that does not
-  // answer raises it without waiting for it.
+  // A click on a page entry still starts a tool, which is embedded at once,
+  // although the focus was in the window that does not answer; one on the
+  // entry of that tool raises it without waiting for it.
   launcher.ClickEntry(kVintrellY);
   PumpFor(500);
   expectResponsive("after starting a tool");
+  EXPECT_TRUE(launcher.WaitForEmbedded("Vintrell", 1));
+  EXPECT_LT(GetTickCount64() - hungSince, kHangMs - 2000) << "the launcher waited for the first tool";
   launcher.ClickEntry(kDraveshY);
   PumpFor(300);
   expectResponsive("after raising the tool that does not answer");
@@ -467,7 +468,6 @@ TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsi
   // When it answers again, it too is back at the corner; every tool is in
   // the panel once, at its corner.
   EXPECT_TRUE(WaitUntil([&] { return Answers(hungWindow) && AtCornerOf(hungWindow, launcher.panel()); }, 20000));
-  EXPECT_TRUE(launcher.WaitForEmbedded("Vintrell", 1));
   for (const char* caption : {"Dravesh", "Second", "Third", "Vintrell"}) {
     const std::vector<HWND> windows = launcher.EmbeddedWindows(caption);
     ASSERT_EQ(windows.size(), 1u) << caption;
@@ -513,6 +513,24 @@ TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {
   // One heartbeat tick (1 s) after the launcher, with room for Wine.
   EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(tool, 0) == WAIT_OBJECT_0; }, 4000));
   CloseHandle(tool);
+}
+
+// The focus is in the window of a tool that does not answer; pressing the
+// close button would take it from there, which waits on that tool.
+TEST(LauncherEnd, ThePressedCloseButtonEndsTheLauncherWhileAToolDoesNotAnswer) {
+  Launcher launcher;
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  const auto hung = StartStubTool(L"--caption Dravesh --stray-and-hang 30000");
+  ASSERT_TRUE(hung);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
+  PumpFor(500);
+  const ULONGLONG pressed = GetTickCount64();
+  ASSERT_TRUE(ClickAt(FindControl(launcher.main(), kCloseId), 10, 10));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_LT(GetTickCount64() - pressed, 8000u);
 }
 
 // How a launcher is ended, besides its own close button.
