@@ -30,21 +30,20 @@ bool IsWindowOfProcess(HWND window, DWORD processId) {
   return IsWindow(window) && GetWindowThreadProcessId(window, &owner) && owner == processId;
 }
 
+SettlingWindow* FindSettling(HWND window) {
+  for (SettlingWindow& settling : Embedding().settling) {
+    if (settling.window == window) return &settling;
+  }
+  return nullptr;
+}
+
 // True for a window whose hello was taken and waits, or that was embedded a
 // moment ago: a hello said again for it is not taken twice.
 bool IsTakenAlready(HWND window) {
   const ToolEmbedding& embedding = Embedding();
   return std::any_of(embedding.pending.begin(), embedding.pending.end(),
                      [window](const PendingHello& hello) { return hello.window == window; }) ||
-         std::any_of(embedding.settling.begin(), embedding.settling.end(),
-                     [window](const SettlingWindow& settling) { return settling.window == window; });
-}
-
-SettlingWindow* FindSettling(HWND window) {
-  for (SettlingWindow& settling : Embedding().settling) {
-    if (settling.window == window) return &settling;
-  }
-  return nullptr;
+         FindSettling(window) != nullptr;
 }
 
 // The answer to the WM_NULL sent after a move to the corner: the window's

@@ -21,7 +21,7 @@
 
 namespace corvala {
 
-// A window embedded a moment ago, with the tick count of its hello.
+// A window embedded a moment ago, watched by the settle timer.
 struct SettlingWindow {
   HWND window = nullptr;
   // Settle timer ticks that have looked at the window. Counted rather than

@@ -52,10 +52,14 @@ LRESULT DrawnButton::OnPress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void DrawnButton::EndPressWithoutFocus() {
+  pressedWithoutFocus_ = false;
+  SendMessageW(Handle(), BM_SETSTATE, FALSE, 0);
+}
+
 LRESULT DrawnButton::OnReleaseWithoutFocus(LPARAM lParam) {
   HWND hwnd = Handle();
-  pressedWithoutFocus_ = false;
-  SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
+  EndPressWithoutFocus();
   ReleaseCapture();
   RECT area{};
   GetClientRect(hwnd, &area);
@@ -81,10 +85,7 @@ LRESULT DrawnButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (pressedWithoutFocus_) return OnReleaseWithoutFocus(lParam);
       break;
     case WM_CAPTURECHANGED:
-      if (pressedWithoutFocus_) {
-        pressedWithoutFocus_ = false;
-        SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
-      }
+      if (pressedWithoutFocus_) EndPressWithoutFocus();
       break;
     default: break;
   }

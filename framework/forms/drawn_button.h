@@ -25,6 +25,7 @@ class DrawnButton : public Control {
  private:
   LRESULT OnPress(WPARAM wParam, LPARAM lParam);
   LRESULT OnReleaseWithoutFocus(LPARAM lParam);
+  void EndPressWithoutFocus();
 
   // Pressed while another program kept the focus; see OnPress.
   bool pressedWithoutFocus_ = false;
