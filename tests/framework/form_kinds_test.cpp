@@ -14,17 +14,10 @@
 #include "framework/forms/image.h"
 #include "framework/forms/input_dialog.h"
 #include "framework/forms/kinds.h"
+#include "tests/framework/pump_for.h"
 
 namespace corvala::forms {
 namespace {
-
-void PumpFor(DWORD ms) {
-  DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    PumpPendingMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
 
 FormSpec KindsSpec() {
   FormSpec spec;

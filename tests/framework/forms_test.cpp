@@ -10,6 +10,7 @@
 #include "framework/forms/image.h"
 #include "framework/forms/kinds.h"
 #include "framework/forms/skin_frame_window.h"
+#include "tests/framework/pump_for.h"
 
 namespace corvala::forms {
 namespace {
@@ -23,14 +24,6 @@ bool PumpUntil(Done done) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return done();
-}
-
-void PumpFor(DWORD ms) {
-  DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    PumpPendingMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
 }
 
 Colour ScreenPixel(int x, int y) {

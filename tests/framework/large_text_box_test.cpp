@@ -9,17 +9,10 @@
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
+#include "tests/framework/pump_for.h"
 
 namespace corvala::forms {
 namespace {
-
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    PumpPendingMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
 
 FormSpec BoxSpec() {
   FormSpec spec;
