@@ -18,6 +18,8 @@ class CloseDeadline {
   bool started_ = false;
 };
 
-inline constexpr DWORD kCloseGraceMs = 3000;
+// Well under the three seconds a user waits for a close at most; a tool that
+// answers has its window destroyed within milliseconds.
+inline constexpr DWORD kCloseGraceMs = 2000;
 
 }  // namespace corvala

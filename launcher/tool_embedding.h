@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/codepage.h"
+#include "launcher/embedded_input_watch.h"
 #include "launcher/embedded_tool_entry.h"
 
 namespace corvala {
@@ -55,6 +56,10 @@ struct ToolEmbedding {
   // True while hellos are embedded or windows settled: a hello that comes
   // in then waits in `pending`, its window already in the panel.
   bool walking = false;
+  // Keeps the launcher's input apart from a tool that does not answer. It
+  // lives as long as the process: an answer to one of its questions can
+  // come at any later message.
+  EmbeddedInputWatch inputWatch;
 };
 ToolEmbedding& Embedding();
 

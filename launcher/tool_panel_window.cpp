@@ -43,12 +43,18 @@ std::vector<ControlRow> PanelRows() {
 ToolPanelWindow::ToolPanelWindow() : Form(PanelSpec(), PanelRows()) {
   Bind(Event::Created, &ToolPanelWindow::OnToolPanelCreated);
   Bind("时钟_动画", Event::TimerTick, &ToolPanelWindow::OnAnimationTick);
-  Bind("时钟_放置", Event::TimerTick, [](const forms::EventArgs&) { SettleEmbeddedWindows(); });
+  Bind("时钟_放置", Event::TimerTick, &ToolPanelWindow::OnPlacingTick);
 }
 
 void ToolPanelWindow::OnToolPanelCreated() {
   Embedding().panel = Handle();
+  Embedding().inputWatch.WatchFocusChanges();
   first_run::UnpackFirstRunFiles();
+}
+
+void ToolPanelWindow::OnPlacingTick() {
+  SettleEmbeddedWindows();
+  Embedding().inputWatch.Tick(Handle());
 }
 
 void ToolPanelWindow::OnAnimationTick() {

@@ -19,6 +19,9 @@ class ToolPanelWindow : public forms::Form {
  private:
   void OnToolPanelCreated();
   void OnAnimationTick();
+  // Puts the tools' windows that strayed back at the corner, and keeps the
+  // launcher's input apart from a tool that does not answer.
+  void OnPlacingTick();
 
   size_t frame_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "framework/forms/scroll_as_repaint.h"
+
 namespace corvala::forms {
 
 class Window;
@@ -85,7 +87,8 @@ LRESULT CALLBACK ClassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // The thunk of a standard control we subclass (buttons drawn by us). The
 // object is the subclass reference data; T's HandleMessage ends in
-// DefSubclassProc for what it leaves alone.
+// DefSubclassProc for what it leaves alone. Inside another program's window
+// the control scrolls by repainting (see ScrollAsRepaint).
 template <class T>
 LRESULT CALLBACK SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                DWORD_PTR data) {
@@ -97,6 +100,10 @@ LRESULT CALLBACK SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   }
   if (!self || self->hwnd_ != hwnd) return DefSubclassProc(hwnd, msg, wParam, lParam);
   try {
+    if (MayScrollPixels(hwnd, msg)) {
+      const ScrollAsRepaint repaint(hwnd);
+      return self->HandleMessage(msg, wParam, lParam);
+    }
     return self->HandleMessage(msg, wParam, lParam);
   } catch (...) {
     self->NoteFailure();

@@ -13,46 +13,12 @@
 #include <vector>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/launcher_run.h"
 
 namespace corvala::harness {
 namespace {
 
-// Control ids of the launcher's window, in the order of its table.
-constexpr int kCloseId = 1003;
-constexpr int kBrowserId = 1006;
-// The info box's text and button.
-constexpr int kBoxTextId = 1001;
-constexpr int kBoxButtonId = 1002;
-
-// Centres of the page's rows in the view (a 30-pixel header, 26-pixel
-// entries, from the top of the view).
-constexpr int kEntryX = 92;
-constexpr int kContactAuthorY = 43;   // 联系作者
-constexpr int kQqGroupY = 69;         // 官方Ｑ群
-constexpr int kFeedbackY = 147;       // 建议反馈
-constexpr int kToolsHeaderY = 175;    // 编程工具
-constexpr int kQuenmoorY = 203;
-constexpr int kDraveshY = 229;
-constexpr int kPallomirY = 255;
-constexpr int kVintrellY = 281;
-constexpr int kOlmbrickY = 333;
-constexpr int kComingSoonY = 389;     // the first 敬请期待 entry
-
 constexpr uint32_t kNavigationBackground = Rgb(0x39, 0x3D, 0x49);
-
-RECT RectOf(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
-// A window's title as the system keeps it, read without a message: a tool
-// that does not answer must not hold the test.
-Text StoredTitle(HWND window) {
-  wchar_t buffer[512];
-  const int copied = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
-  return FromWide(std::wstring(buffer, copied > 0 ? static_cast<size_t>(copied) : 0));
-}
 
 // A file's state as a second start could change it.
 struct FileState {
@@ -97,110 +63,6 @@ DWORD OwnAttributes(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE);
 }
 
-// One running launcher and its three top-level windows.
-class Launcher {
- public:
-  explicit Launcher(std::vector<std::pair<std::wstring, std::wstring>> files = {}) {
-    StartOptions options;
-    options.exe = DistDir() + L"\\Corvala.exe";
-    options.files = std::move(files);
-    run_ = ProgramRun::Start(options);
-    FindWindows();
-  }
-  explicit Launcher(const std::wstring& exeInPlace) {
-    run_ = ProgramRun::StartInPlace(exeInPlace);
-    FindWindows();
-  }
-  // Tools without a heartbeat would outlive the launcher, and a test runner
-  // waits for every process that shares its output.
-  ~Launcher() {
-    EmbeddedWindows("");
-    if (run_ && run_->IsRunning()) run_->Kill();
-    for (DWORD pid : toolPids_) {
-      if (HANDLE tool = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-        TerminateProcess(tool, 0);
-        WaitForSingleObject(tool, 5000);
-        CloseHandle(tool);
-      }
-    }
-  }
-
-  bool ok() const { return run_ && main_ && panel_ && frame_; }
-  ProgramRun& run() { return *run_; }
-  HWND main() const { return main_; }
-  HWND panel() const { return panel_; }
-  HWND frame() const { return frame_; }
-  HWND view() const { return FindControl(main_, kBrowserId); }
-  std::wstring folder() const { return run_->folder(); }
-
-  // Waits until the page is painted into the view.
-  bool WaitForPage() const {
-    return WaitUntil([&] { return CaptureWindow(view()).ShareOf(kNavigationBackground, 6) > 0.3; }, 15000);
-  }
-  void ClickEntry(int y) const { ClickAt(view(), kEntryX, y); }
-
-  // The info box the last click opened; 0 when none came.
-  HWND WaitForInfoBox(DWORD timeoutMs = 10000) const {
-    HWND box = nullptr;
-    WaitUntil([&] {
-      for (HWND w : TopWindowsOfProcess(run_->pid())) {
-        if (w != main_ && w != panel_ && w != frame_ && GetDlgItem(w, kBoxButtonId) &&
-            RectOf(w).right - RectOf(w).left == 400) {
-          box = w;
-        }
-      }
-      return box != nullptr;
-    }, timeoutMs);
-    return box;
-  }
-  void CloseInfoBox(HWND box) const {
-    ClickControl(box, kBoxButtonId);
-    WaitUntil([&] { return !IsWindow(box); }, 10000);
-  }
-
-  // The embedded windows of other processes, with this caption.
-  std::vector<HWND> EmbeddedWindows(const Text& caption) const {
-    std::vector<HWND> found;
-    for (HWND child = GetWindow(panel_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      const DWORD pid = ProcessOfWindow(child);
-      if (pid == run_->pid()) continue;
-      toolPids_.insert(pid);
-      if (StoredTitle(child) == caption) found.push_back(child);
-    }
-    return found;
-  }
-  bool WaitForEmbedded(const Text& caption, size_t count) const {
-    return WaitUntil([&] { return EmbeddedWindows(caption).size() >= count; }, 15000);
-  }
-
- private:
-  void FindWindows() {
-    if (!run_) return;
-    WaitUntil([&] {
-      for (HWND w : TopWindowsOfProcess(run_->pid())) {
-        const RECT r = RectOf(w);
-        const Text title = WindowTitle(w);
-        if (title == "Corvala") panel_ = w;
-        else if (r.right - r.left == 880 && r.bottom - r.top == 590) main_ = w;
-        else if (r.right - r.left == 898 && r.bottom - r.top == 608) frame_ = w;
-      }
-      return main_ && panel_ && frame_;
-    }, 15000);
-  }
-
-  std::unique_ptr<ProgramRun> run_;
-  HWND main_ = nullptr;
-  HWND panel_ = nullptr;
-  HWND frame_ = nullptr;
-  mutable std::set<DWORD> toolPids_;
-};
-
-std::vector<std::pair<std::wstring, std::wstring>> StubTools(std::initializer_list<const wchar_t*> names) {
-  std::vector<std::pair<std::wstring, std::wstring>> files;
-  for (const wchar_t* name : names) files.emplace_back(TestProgram(L"tool_stub"), std::wstring(L"插件\\") + name);
-  return files;
-}
-
 TEST(LauncherFirstRun, LaysOutItsFilesInAnEmptyFolderAndASecondStartChangesNothing) {
   Launcher first;
   ASSERT_TRUE(first.ok());
@@ -219,7 +81,7 @@ TEST(LauncherFirstRun, LaysOutItsFilesInAnEmptyFolderAndASecondStartChangesNothi
   EXPECT_FALSE(FileExists(folder + L"\\插件\\Data\\Data.zip"));
   const auto before = TreeOf(folder);
 
-  ASSERT_TRUE(ClickControl(first.main(), kCloseId));
+  ASSERT_TRUE(ClickControl(first.main(), kLauncherCloseId));
   DWORD exitCode = 1;
   ASSERT_TRUE(first.run().WaitForExit(15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -234,7 +96,7 @@ TEST(LauncherFirstRun, LaysOutItsFilesInAnEmptyFolderAndASecondStartChangesNothi
     ASSERT_NE(found, after.end()) << FromWide(path);
     EXPECT_TRUE(found->second == state) << FromWide(path);
   }
-  ASSERT_TRUE(ClickControl(second.main(), kCloseId));
+  ASSERT_TRUE(ClickControl(second.main(), kLauncherCloseId));
   EXPECT_TRUE(second.run().WaitForExit(15000));
 }
 
@@ -357,8 +219,8 @@ TEST(LauncherPage, ShowsTheNavigationPageAndItsNotices) {
     launcher.ClickEntry(notice.y);
     HWND box = launcher.WaitForInfoBox();
     ASSERT_NE(box, nullptr) << notice.text;
-    EXPECT_EQ(GetControlText(box, kBoxTextId), Text(notice.text));
-    EXPECT_EQ(GetControlText(box, kBoxButtonId), Text("确定"));
+    EXPECT_EQ(GetControlText(box, kInfoBoxTextId), Text(notice.text));
+    EXPECT_EQ(GetControlText(box, kInfoBoxButtonId), Text("确定"));
     launcher.CloseInfoBox(box);
     // Once: layui's handler took the click and the page's own stayed quiet.
     EXPECT_EQ(launcher.WaitForInfoBox(500), nullptr) << notice.text;
@@ -406,18 +268,6 @@ TEST(LauncherTools, ToolsWhoseCaptionDiffersFromTheirEntryStartAgainAtEveryClick
   ASSERT_TRUE(launcher.WaitForEmbedded("", 1));
   launcher.ClickEntry(kOlmbrickY);
   EXPECT_TRUE(launcher.WaitForEmbedded("", 2));
-}
-
-// True when the window's thread handles a message sent to it within a
-// second: the launcher's UI thread is waiting on no tool.
-bool Answers(HWND window) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
-}
-
-// A stub tool started by the test itself; see tool_stub.cpp for its options.
-std::unique_ptr<ProgramRun> StartStubTool(const wchar_t* arguments) {
-  return ProgramRun::StartInPlace(TestProgram(L"tool_stub"), arguments);
 }
 
 bool AtCornerOf(HWND window, HWND panel) {
@@ -487,7 +337,7 @@ TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsi
   const HWND fourth = launcher.EmbeddedWindows("Fourth")[0];
   EXPECT_TRUE(WaitUntil([&] { return AtCornerOf(fourth, launcher.panel()); }, 5000));
 
-  ASSERT_TRUE(ClickControl(launcher.main(), kCloseId));
+  ASSERT_TRUE(ClickControl(launcher.main(), kLauncherCloseId));
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -506,7 +356,7 @@ TEST(LauncherEnd, ClosingEndsTheLauncherAndAToolWithAHeartbeatFollows) {
   PumpFor(2500);
   EXPECT_EQ(WaitForSingleObject(tool, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
-  ASSERT_TRUE(ClickControl(launcher.main(), kCloseId));
+  ASSERT_TRUE(ClickControl(launcher.main(), kLauncherCloseId));
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -526,7 +376,7 @@ TEST(LauncherEnd, ThePressedCloseButtonEndsTheLauncherWhileAToolDoesNotAnswer) {
   ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
   PumpFor(500);
   const ULONGLONG pressed = GetTickCount64();
-  ASSERT_TRUE(ClickAt(FindControl(launcher.main(), kCloseId), 10, 10));
+  ASSERT_TRUE(ClickAt(FindControl(launcher.main(), kLauncherCloseId), 10, 10));
   DWORD exitCode = 1;
   ASSERT_TRUE(launcher.run().WaitForExit(15000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
@@ -538,7 +388,7 @@ enum class Ending { CloseButton, SystemClose, QuitMessage };
 
 void End(const Launcher& launcher, Ending ending) {
   switch (ending) {
-    case Ending::CloseButton: ClickControl(launcher.main(), kCloseId); break;
+    case Ending::CloseButton: ClickControl(launcher.main(), kLauncherCloseId); break;
     case Ending::SystemClose: PostMessageW(launcher.main(), WM_CLOSE, 0, 0); break;
     case Ending::QuitMessage:
       PostThreadMessageW(GetWindowThreadProcessId(launcher.main(), nullptr), WM_QUIT, 0, 0);
@@ -593,37 +443,6 @@ std::wstring ProgramNameOf(DWORD pid) {
   return name;
 }
 
-// A click of the left button on a row of the page, given to the system as
-// mouse input: the system decides what the view gets (the second press of a
-// quick pair at one place comes as a double click) and activates the
-// launcher when another program has the foreground. Each event carries its
-// place: a press given after a separate move of the cursor may meet the
-// cursor where Wine still had it under load.
-void MouseClickOnRow(const Launcher& launcher, int y) {
-  POINT at{kEntryX, y};
-  ClientToScreen(launcher.view(), &at);
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[2]{};
-  for (INPUT& input : inputs) {
-    input.type = INPUT_MOUSE;
-    // The middle of the pixel, in the 0 to 65536 scale of the screen.
-    input.mi.dx = ((2 * at.x + 1) * 65536) / (2 * width);
-    input.mi.dy = ((2 * at.y + 1) * 65536) / (2 * height);
-  }
-  inputs[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
-// The suite's own tools: each started copy takes the foreground, as a user
-// sees it.
-std::vector<std::pair<std::wstring, std::wstring>> RealTools(std::initializer_list<const wchar_t*> names) {
-  std::vector<std::pair<std::wstring, std::wstring>> files;
-  for (const wchar_t* name : names) files.emplace_back(PluginDir() + L"\\" + name, std::wstring(L"插件\\") + name);
-  return files;
-}
-
 TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
   Launcher launcher(RealTools({L"Olmbrick.exe", L"Quenmoor.exe", L"Pallomir.exe"}));
   ASSERT_TRUE(launcher.ok());
@@ -648,11 +467,11 @@ TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
 
   // A tool clicked while a notice is open starts at once; closing the
   // notice then ends that one click, with no second notice.
-  MouseClickOnRow(launcher, kComingSoonY);
+  launcher.MouseClickEntry(kComingSoonY);
   HWND box = launcher.WaitForInfoBox();
   ASSERT_NE(box, nullptr);
   PumpFor(300);
-  MouseClickOnRow(launcher, kOlmbrickY);
+  launcher.MouseClickEntry(kOlmbrickY);
   EXPECT_TRUE(WaitUntil([&] { return copies()[L"Olmbrick.exe"] == 1; }, 15000));
   launcher.CloseInfoBox(box);
   EXPECT_EQ(launcher.WaitForInfoBox(1500), nullptr) << "the notice came twice";
@@ -664,7 +483,7 @@ TEST(LauncherClicks, EveryClickOnAnEntryMakesExactlyOneCall) {
                        kPallomirY, kPallomirY, kQuenmoorY, kOlmbrickY, kQuenmoorY, kPallomirY};
   std::map<std::wstring, size_t> expected{{L"Olmbrick.exe", 1}};
   for (int y : burst) {
-    MouseClickOnRow(launcher, y);
+    launcher.MouseClickEntry(y);
     ++expected[y == kOlmbrickY ? L"Olmbrick.exe" : y == kQuenmoorY ? L"Quenmoor.exe" : L"Pallomir.exe"];
     PumpFor(150);
   }

@@ -16,7 +16,11 @@
 //                        launcher's) by saying hello again;
 //   --hung-hello MS      its window's thread does not answer for MS ms right
 //                        after creation, and another thread says the hello
-//                        meanwhile.
+//                        meanwhile;
+//   --hang-on-click MS   does not answer for MS ms from a press of the left
+//                        button in its window (its release still queued).
+// On request, whatever the options: the message WM_APP + 2 posted to its
+// window makes it take the focus and then not answer for wParam ms.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -34,6 +38,7 @@ namespace {
 constexpr UINT_PTR kHeartbeatTimer = 1;
 
 constexpr UINT kAfterCreation = WM_APP + 1;
+constexpr UINT kHangNow = WM_APP + 2;
 
 struct ToolSettings {
   corvala::Text caption;
@@ -42,6 +47,7 @@ struct ToolSettings {
   unsigned strayAfterMs = 0;
   unsigned helloOnMove = 0;
   unsigned hungHelloMs = 0;
+  unsigned hangOnClickMs = 0;
 };
 
 struct KnownTool {
@@ -103,6 +109,7 @@ ToolSettings ReadSettings() {
     else if (option == L"--stray-after") settings.strayAfterMs = NumberArgument(args[++i]);
     else if (option == L"--hello-on-move") settings.helloOnMove = NumberArgument(args[++i]);
     else if (option == L"--hung-hello") settings.hungHelloMs = NumberArgument(args[++i]);
+    else if (option == L"--hang-on-click") settings.hangOnClickMs = NumberArgument(args[++i]);
   }
   LocalFree(args);
   return settings;
@@ -137,6 +144,8 @@ class ToolStubWindow {
         case kAfterCreation: return self->OnAfterCreation(window);
         case WM_WINDOWPOSCHANGED: self->OnMoved(window, *reinterpret_cast<const WINDOWPOS*>(lParam)); break;
         case WM_TIMER: return self->OnTimer(wParam);
+        case WM_LBUTTONDOWN: return self->OnPressed();
+        case kHangNow: return OnHangAsked(window, wParam);
         case WM_DESTROY: return self->OnDestroyed();
       }
     }
@@ -180,6 +189,17 @@ class ToolStubWindow {
 
   LRESULT OnTimer(WPARAM timer) {
     if (timer == kHeartbeatTimer) corvala::LauncherHeartbeat();
+    return 0;
+  }
+
+  LRESULT OnPressed() {
+    Sleep(settings_.hangOnClickMs);
+    return 0;
+  }
+
+  static LRESULT OnHangAsked(HWND window, WPARAM milliseconds) {
+    SetFocus(window);
+    Sleep(static_cast<DWORD>(milliseconds));
     return 0;
   }
 

@@ -1,0 +1,88 @@
+#include "framework/forms/scroll_as_repaint.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <cwchar>
+#include <initializer_list>
+#include <iterator>
+
+namespace corvala::forms {
+
+namespace {
+
+// The standard controls that scroll their pixels; buttons, labels and the
+// others never do.
+bool IsScrollingKind(HWND window) {
+  wchar_t name[32] = {};
+  if (!GetClassNameW(window, name, static_cast<int>(std::size(name)))) return false;
+  for (const wchar_t* kind : {WC_EDITW, WC_LISTVIEWW, WC_TREEVIEWW, WC_LISTBOXW, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) {
+    if (_wcsicmp(name, kind) == 0) return true;
+  }
+  return false;
+}
+
+bool IsScrollingMessage(HWND window, UINT message) {
+  switch (message) {
+    // The user's scrolling, typing and clicking (a click selects a row and
+    // makes it visible; a key moves the caret or the current row).
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    // A drag-selection scrolls on the control's timer.
+    case WM_TIMER:
+    // What the programs ask of their boxes and lists.
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+    case EM_SCROLLCARET:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+    case TVM_ENSUREVISIBLE:
+    case TVM_SELECTITEM:
+    case TVM_EXPAND:
+      return true;
+    // Dragging a selection past the edge scrolls at once.
+    case WM_MOUSEMOVE:
+      return GetCapture() == window;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool MayScrollPixels(HWND window, UINT message) {
+  return IsScrollingMessage(window, message) && IsScrollingKind(window);
+}
+
+bool IsInsideAnotherProgram(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (!root || root == window) return false;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(root, &owner);
+  return owner != 0 && owner != GetCurrentProcessId();
+}
+
+ScrollAsRepaint::ScrollAsRepaint(HWND window) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  // Not visible already: hidden, or marked by an outer object.
+  if ((style & WS_VISIBLE) == 0 || !IsInsideAnotherProgram(window)) return;
+  // The style alone, not a hide: nothing moves, and the focus stays.
+  SetWindowLongPtrW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  window_ = window;
+}
+
+ScrollAsRepaint::~ScrollAsRepaint() {
+  if (!window_ || !IsWindow(window_)) return;
+  SetWindowLongPtrW(window_, GWL_STYLE, GetWindowLongPtrW(window_, GWL_STYLE) | WS_VISIBLE);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+}  // namespace corvala::forms

@@ -1,0 +1,292 @@
+// The tools inside the launcher, driven by a user's hand: each real tool
+// started from the page and embedded in the panel, its buttons clicked with
+// mouse input given to the system (so the tool and the launcher share the
+// input as they do for a user), and the launcher's close button clicked the
+// same way at the end. Then tools that stop answering while they hold the
+// activation or the focus: the launcher keeps taking clicks and its close
+// ends it.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/harness/harness.h"
+#include "tests/harness/http_test_server.h"
+#include "tests/harness/launcher_run.h"
+#include "tests/harness/mouse_input.h"
+
+namespace corvala::harness {
+namespace {
+
+// Control ids of the tools, in the order of their tables.
+namespace tessivar {
+constexpr int kLoad = 1001;
+constexpr int kRun = 1002;
+constexpr int kBeautify = 1005;
+constexpr int kEditor = 1010;
+constexpr int kCallBox = 1012;
+constexpr int kLog = 1013;
+}  // namespace tessivar
+namespace olmbrick {
+constexpr int kEditor = 1002;
+constexpr int kTree = 1003;
+constexpr int kParse = 1006;
+}  // namespace olmbrick
+namespace dravesh {
+constexpr int kUrl = 1004;
+constexpr int kSubmit = 1005;
+constexpr int kReply = 1040;
+}  // namespace dravesh
+namespace pallomir {
+constexpr int kPattern = 1002;
+constexpr int kMatch = 1004;
+constexpr int kSource = 1019;
+constexpr int kList = 1020;
+}  // namespace pallomir
+namespace vintrell {
+constexpr int kInput = 1001;
+constexpr int kToolbar = 1002;
+constexpr int kOutput = 1003;
+}  // namespace vintrell
+namespace quenmoor {
+constexpr int kTree = 1005;
+}  // namespace quenmoor
+
+// The stub's request to take the focus and then not answer (wParam ms).
+constexpr UINT kStubHangNow = WM_APP + 2;
+
+// A window of the tool, for a real click: it must be there and visible.
+HWND Part(HWND tool, int id) {
+  HWND control = FindControl(tool, id);
+  EXPECT_NE(control, nullptr) << "control " << id;
+  return control;
+}
+
+bool TextEndsWith(const Text& text, const Text& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The pop-up menu a tool of process `pid` shows; 0 when none appeared.
+HWND WaitForMenuOf(DWORD pid) {
+  HWND menu = nullptr;
+  WaitUntil([&] {
+    for (HWND w : TopWindowsOfProcess(pid)) {
+      if (WindowClass(w) == "#32768" && IsWindowVisible(w)) menu = w;
+    }
+    return menu != nullptr;
+  }, 5000);
+  return menu;
+}
+
+// Clicks the first item of a pop-up menu that just opened.
+void ClickFirstMenuItem(DWORD pid) {
+  HWND menu = WaitForMenuOf(pid);
+  ASSERT_NE(menu, nullptr) << "the menu opens";
+  // The first item's text row, below the menu's frame.
+  ASSERT_TRUE(MouseClick(menu, 30, 10));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 5000)) << "the menu closes";
+}
+
+struct ToolCase {
+  const wchar_t* file;
+  int entryY;
+  Text caption;  // of the embedded window
+  // Clicks through the tool; `tool` is its embedded window.
+  std::function<void(HWND tool, HttpTestServer& server)> use;
+};
+
+void UseTessivar(HWND tool, HttpTestServer&) {
+  using namespace tessivar;
+  const auto log = [&] { return GetControlText(tool, kLog); };
+  // The sample the tool starts with.
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kLoad)));
+  ASSERT_TRUE(WaitUntil([&] { return TextEndsWith(log(), "-->当前代码:加载成功"); }, 30000)) << log();
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 加载代码";
+
+  ASSERT_TRUE(SetControlText(tool, kCallBox, "OXOX(\"a\",1,\"b\")"));
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kRun)));
+  ASSERT_TRUE(WaitUntil([&] { return log().find("-->计算结果：a1b") != Text::npos; }, 30000)) << log();
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 运行代码";
+
+  ASSERT_TRUE(SetEditorText(Part(tool, kEditor), "function f(a){return a;}"));
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kBeautify)));
+  EXPECT_TRUE(WaitUntil([&] { return ReadEditorText(FindControl(tool, kEditor)).find("\n") != std::string::npos; },
+                        30000));
+  EXPECT_TRUE(WaitUntil([&] { return TextEndsWith(log(), "-->代码格式化成功！"); }, 30000)) << log();
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 美化代码";
+}
+
+void UseOlmbrick(HWND tool, HttpTestServer&) {
+  using namespace olmbrick;
+  ASSERT_TRUE(SetEditorText(Part(tool, kEditor), "{\"a\":1,\"b\":[1,2]}"));
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kParse)));
+  HWND tree = Part(tool, kTree);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) >= 3; }, 30000));
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 解析到树";
+}
+
+void UseDravesh(HWND tool, HttpTestServer& server) {
+  using namespace dravesh;
+  ASSERT_TRUE(SetControlText(tool, kUrl, server.Url(test_paths::kText)));
+  server.ClearRequests();
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kSubmit)));
+  EXPECT_TRUE(WaitUntil([&] { return ReadEditorText(FindControl(tool, kReply)) == "hello"; }, 30000))
+      << ReadEditorText(FindControl(tool, kReply));
+  EXPECT_EQ(server.Requests().size(), 1u);
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 提交数据";
+}
+
+void UsePallomir(HWND tool, HttpTestServer&) {
+  using namespace pallomir;
+  ASSERT_TRUE(SetControlText(tool, kPattern, "a(\\d)"));
+  ASSERT_TRUE(SetControlText(tool, kSource, "a1 a2 a3"));
+  ASSERT_TRUE(MouseClickCentre(Part(tool, kMatch)));
+  HWND list = Part(tool, kList);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 30000));
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 匹配";
+}
+
+void UseVintrell(HWND tool, HttpTestServer&) {
+  using namespace vintrell;
+  ASSERT_TRUE(SetControlText(tool, kInput, "a b"));
+  ASSERT_TRUE(SetControlText(tool, kOutput, ""));
+  // The first toolbar button opens the first menu; its first item encodes
+  // the input as a URL in GBK.
+  HWND bar = GetWindow(Part(tool, kToolbar), GW_CHILD);
+  ASSERT_NE(bar, nullptr);
+  RemoteBuffer place(bar, sizeof(RECT));
+  ASSERT_TRUE(place.ok());
+  ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, 0, place.lparam()));
+  RECT button{};
+  ASSERT_TRUE(place.Read(&button, sizeof(button)));
+  // The button's own part, left of its drop-down arrow.
+  ASSERT_TRUE(MouseClick(bar, button.left + 8, (button.top + button.bottom) / 2));
+  ClickFirstMenuItem(ProcessOfWindow(tool));
+  EXPECT_TRUE(WaitUntil([&] { return GetControlText(tool, kOutput) == "a%20b"; }, 10000))
+      << GetControlText(tool, kOutput);
+  ASSERT_TRUE(Answers(tool, 5000)) << "after the first menu item";
+}
+
+// A window of this test that appears while Quenmoor runs: its refresh
+// must list it.
+class MarkerWindow {
+ public:
+  MarkerWindow() {
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"刷新之后的窗口", WS_POPUP | WS_VISIBLE, 0, 0, 40, 20,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~MarkerWindow() { DestroyWindow(window_); }
+  MarkerWindow(const MarkerWindow&) = delete;
+  MarkerWindow& operator=(const MarkerWindow&) = delete;
+
+ private:
+  HWND window_;
+};
+
+bool TreeHoldsText(HWND tree, const Text& part) {
+  for (const TreeItemInfo& item : ReadTreeItems(tree)) {
+    if (item.text.find(part) != Text::npos) return true;
+  }
+  return false;
+}
+
+void UseQuenmoor(HWND tool, HttpTestServer&) {
+  using namespace quenmoor;
+  HWND tree = Part(tool, kTree);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0; }, 30000));
+  const Text title = "刷新之后的窗口";
+  ASSERT_FALSE(TreeHoldsText(tree, title));
+  MarkerWindow marker;
+  PumpFor(200);
+  // 刷新窗口数, the first item of the tree's menu.
+  ASSERT_TRUE(MouseClick(tree, 60, 12, MouseButton::Right));
+  ClickFirstMenuItem(ProcessOfWindow(tool));
+  EXPECT_TRUE(WaitUntil([&] { return TreeHoldsText(tree, title); }, 30000));
+  ASSERT_TRUE(Answers(tool, 5000)) << "after 刷新窗口数";
+}
+
+// Clicks the launcher's close button with the mouse; true when the launcher
+// ended with 0 within `timeoutMs`, and the time it took in `tookMs`.
+bool CloseEndsWithZero(Launcher& launcher, unsigned timeoutMs, double* tookMs = nullptr) {
+  const double start = NowMs();
+  if (!MouseClickCentre(FindControl(launcher.main(), kLauncherCloseId))) return false;
+  DWORD exitCode = 1;
+  const bool ended = launcher.run().WaitForExit(timeoutMs, &exitCode);
+  if (tookMs) *tookMs = NowMs() - start;
+  return ended && exitCode == 0;
+}
+
+TEST(LauncherEmbeddedTools, EveryToolAnswersItsButtonsInThePanelAndTheCloseEndsTheLauncher) {
+  HttpTestServer server;
+  ASSERT_TRUE(server.Start());
+  const ToolCase cases[] = {
+      {L"Tessivar.exe", kTessivarY, "Tessivar", &UseTessivar},
+      {L"Olmbrick.exe", kOlmbrickY, "", &UseOlmbrick},
+      {L"Dravesh.exe", kDraveshY, "Dravesh", &UseDravesh},
+      {L"Pallomir.exe", kPallomirY, "Sarnethy", &UsePallomir},
+      {L"Vintrell.exe", kVintrellY, "Vintrell", &UseVintrell},
+      {L"Quenmoor.exe", kQuenmoorY, "", &UseQuenmoor},
+  };
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(FromWide(c.file));
+    Launcher launcher(RealTools({c.file}));
+    ASSERT_TRUE(launcher.ok());
+    ASSERT_TRUE(launcher.WaitForPage());
+    launcher.MouseClickEntry(c.entryY);
+    ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1));
+    const HWND tool = launcher.EmbeddedWindows(c.caption)[0];
+    // The tool's creation ends after its hello; it is at the corner then.
+    ASSERT_TRUE(WaitUntil([&] { return RectOf(tool).left == RectOf(launcher.panel()).left; }, 10000));
+    ASSERT_TRUE(Answers(tool, 10000));
+    PumpFor(500);
+    c.use(tool, server);
+    EXPECT_TRUE(Answers(launcher.main())) << "the launcher answers";
+    EXPECT_TRUE(CloseEndsWithZero(launcher, 15000)) << "关闭 ends the launcher with 0";
+  }
+  SetCursorPos(1, 1);
+}
+
+// A tool that stops answering right after a request or a click into it, while
+// it holds the activation and the focus.
+TEST(LauncherEmbeddedTools, AToolThatStopsAnsweringLeavesTheLauncherItsClicksAndItsClose) {
+  enum class Hang { OnRequest, OnClickIntoIt };
+  for (const Hang hang : {Hang::OnRequest, Hang::OnClickIntoIt}) {
+    SCOPED_TRACE(hang == Hang::OnRequest ? "on request" : "on a click into it");
+    Launcher launcher;
+    ASSERT_TRUE(launcher.ok());
+    ASSERT_TRUE(launcher.WaitForPage());
+    const auto stub = StartStubTool(L"--caption Dravesh --hang-on-click 60000");
+    ASSERT_TRUE(stub);
+    ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
+    const HWND tool = launcher.EmbeddedWindows("Dravesh")[0];
+    ASSERT_TRUE(WaitUntil([&] { return RectOf(tool).left == RectOf(launcher.panel()).left; }, 10000));
+    if (hang == Hang::OnRequest) {
+      PostMessageW(tool, kStubHangNow, 60000, 0);
+    } else {
+      ASSERT_TRUE(MouseClick(tool, 200, 150));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Answers(tool, 200); }, 5000)) << "the tool stops answering";
+
+    launcher.MouseClickEntry(kComingSoonY);
+    HWND box = launcher.WaitForInfoBox();
+    ASSERT_NE(box, nullptr) << "a click on the page still acts";
+    EXPECT_EQ(GetControlText(box, kInfoBoxTextId), Text("敬请期待"));
+    ASSERT_TRUE(MouseClickCentre(FindControl(box, kInfoBoxButtonId)));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000)) << "the notice's button takes the click";
+
+    double took = 0;
+    EXPECT_TRUE(CloseEndsWithZero(launcher, 15000, &took)) << "关闭 ends the launcher with 0";
+    // Generous for a loaded machine: the launcher's own bound is well under
+    // this, and a close that waits for the tool takes its whole minute.
+    EXPECT_LT(took, 6000.0);
+    EXPECT_FALSE(Answers(tool, 100)) << "the tool was still hung at the close";
+  }
+  SetCursorPos(1, 1);
+}
+
+}  // namespace
+}  // namespace corvala::harness
