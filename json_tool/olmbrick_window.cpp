@@ -138,13 +138,14 @@ void OlmbrickWindow::OnBeautifyClicked() {
     Text beautified;
     uint64_t length = 0;
     if (!BeautifyJsonTextWithin(editor->EditorText(), kMostBeautifiedJsonBytes, beautified, length)) {
-      SetText("编辑框_结果", "美化代码未做：结果将有 " + std::to_string(length) + " 字节，超过上限 " +
-                               std::to_string(kMostBeautifiedJsonBytes) + " 字节，代码未改动");
+      ShowRefusal("美化代码未做：结果将有 " + std::to_string(length) + " 字节，超过上限 " +
+                  std::to_string(kMostBeautifiedJsonBytes) + " 字节，代码未改动");
       return;
     }
     ReplaceEditorText(beautified);
+    ClearRefusal();
   } catch (const std::bad_alloc&) {
-    SetText("编辑框_结果", "美化代码未做：内存不足，代码未改动");
+    ShowRefusal("美化代码未做：内存不足，代码未改动");
   }
 }
 
@@ -153,9 +154,23 @@ void OlmbrickWindow::OnMinifyClicked() {
   if (!editor) return;
   try {
     ReplaceEditorText(MinifyJsonText(editor->EditorText()));
+    ClearRefusal();
   } catch (const std::bad_alloc&) {
-    SetText("编辑框_结果", "压缩代码未做：内存不足，代码未改动");
+    ShowRefusal("压缩代码未做：内存不足，代码未改动");
   }
+}
+
+void OlmbrickWindow::ShowRefusal(const Text& message) {
+  SetText("编辑框_结果", message);
+  // As the box holds it, for the comparison in ClearRefusal.
+  shownRefusal_ = GetText("编辑框_结果");
+}
+
+void OlmbrickWindow::ClearRefusal() {
+  // A refusal says the code was left as it was: once it has changed, the
+  // message is no longer true. Whatever else the box shows stays.
+  if (!shownRefusal_.empty() && GetText("编辑框_结果") == shownRefusal_) SetText("编辑框_结果", "");
+  shownRefusal_.clear();
 }
 
 void OlmbrickWindow::OnParseToTreeClicked() { StartParse(); }

@@ -44,6 +44,10 @@ class OlmbrickWindow : public forms::Form {
   LRESULT OnEditorRead(bool givenUp);
   // Sets the editor's text, also while the worker reads it.
   void ReplaceEditorText(const Text& text);
+  // A beautify or minify left undone says so in 编辑框_结果; the next one
+  // that changes the editor takes that message away again.
+  void ShowRefusal(const Text& message);
+  void ClearRefusal();
   void ParseWithProgress(const Text& text, bool strict);
   void BuildTreeRecords(size_t textBytes);
   LRESULT OnParseFinished();
@@ -76,6 +80,8 @@ class OlmbrickWindow : public forms::Form {
   // has changed that text meanwhile.
   bool readingEditor_ = false;
   bool editorChanged_ = false;
+  // The refusal 编辑框_结果 was last given, empty when none stands.
+  Text shownRefusal_;
 };
 
 }  // namespace corvala

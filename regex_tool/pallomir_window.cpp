@@ -355,17 +355,14 @@ void PallomirWindow::RunReplace() {
     regex.SetKeepGoing([this] { return PumpAndCheck(); });
     // The check boxes are for 匹配 only: a replace always searches without
     // letter case, in multi-line mode, for every match.
-    const bool created = regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false);
+    // A pattern the object rejects is not told apart here: the replace
+    // with it fails in turn, and the empty result is shown like any other.
+    regex.创建(GetText("编辑框_正则文本"), GetText("编辑框_源文本"), false, true, true, false);
     if (closed_) return;
-    if (!created) {
-      ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
-      if (closed_) return;
-    } else {
-      // There is no box for a replacement: each match becomes the pattern text.
-      SetText("编辑框_替换结果", regex.ReplaceMatches(GetText("编辑框_正则文本")));
-      SelectTab(kReplaceTab);
-      if (!PumpAndCheck()) return;
-    }
+    // There is no box for a replacement: each match becomes the pattern text.
+    SetText("编辑框_替换结果", regex.ReplaceMatches(GetText("编辑框_正则文本")));
+    SelectTab(kReplaceTab);
+    if (!PumpAndCheck()) return;
   }
   SetRunButtonsEnabled(true);
   running_ = false;

@@ -9,7 +9,6 @@
 #include "framework/tree_content/tree_content_view.h"
 #include "framework/clipboard_text.h"
 #include "window_inspector/inspector_resources.h"
-#include "window_inspector/capture/window_capture.h"
 #include "window_inspector/screenshot_commands.h"
 #include "window_inspector/send_message_window.h"
 #include "window_inspector/window_kinds.h"
@@ -284,20 +283,25 @@ void InspectorWindow::RunMenuItem(int command) {
 void InspectorWindow::RunWindowCommand(int command) {
   HWND h = CurrentHandle();
   switch (command) {
-    case 1: propertyMenu_->SetChecked(Command(1), BringWindowToTop(h) != FALSE); break;
+    // Another program's window may not answer: no command waits for it
+    // (target_calls.h).
+    case 1: propertyMenu_->SetChecked(Command(1), BringWindowToTopWithoutWaiting(h)); break;
     case 2:
       ShowWindowAsync(h, propertyMenu_->IsChecked(Command(2)) ? SW_HIDE : SW_SHOWNORMAL);
       break;
-    case 3: EnableWindow(h, propertyMenu_->IsChecked(Command(3)) ? TRUE : FALSE); break;
-    case 4:
-      if (propertyMenu_->IsChecked(Command(4))) {
-        SetWindowAlpha(h, 255);
-        propertyMenu_->SetChecked(Command(4), false);
-      } else {
-        SetWindowAlpha(h, 125);
-        propertyMenu_->SetChecked(Command(4), true);
-      }
+    case 3: {
+      const BOOL enable = propertyMenu_->IsChecked(Command(3)) ? TRUE : FALSE;
+      targetCalls_.Run(h, [h, enable] { EnableWindow(h, enable); });
       break;
+    }
+    case 4: {
+      // The check mark is the tool's own: it changes at once.
+      const bool ticked = propertyMenu_->IsChecked(Command(4));
+      const int alpha = ticked ? 255 : 125;
+      propertyMenu_->SetChecked(Command(4), !ticked);
+      targetCalls_.Run(h, [h, alpha] { SetWindowAlpha(h, alpha); });
+      break;
+    }
     case 5: RefreshWindowTree(); break;
     case 6: MarkWindowPosition(h); break;
     case 7:
@@ -311,11 +315,13 @@ void InspectorWindow::RunWindowCommand(int command) {
       }
       codeWindow_->Show(SW_SHOW, Handle());
       break;
-    case 8: ActivateWindow(h); break;
+    case 8: ActivateWindowWithoutWaiting(h); break;
     case 9: SaveCapture(h); break;
     case 10: CopyCapture(h); break;
     case 11:
-      for (HWND child : ListChildWindows(h)) EnableWindow(child, TRUE);
+      targetCalls_.Run(h, [children = ListChildWindows(h)] {
+        for (HWND child : children) EnableWindow(child, TRUE);
+      });
       break;
     case 12:
       for (HWND child : ListChildWindows(h)) ShowWindowAsync(child, SW_SHOWNORMAL);

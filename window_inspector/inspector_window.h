@@ -11,6 +11,7 @@
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
 #include "window_inspector/inspector_controls.h"
+#include "window_inspector/target_calls.h"
 #include "window_inspector/tree_images.h"
 #include "window_inspector/tree_search.h"
 
@@ -87,6 +88,8 @@ class InspectorWindow : public forms::Form {
   bool closeAfterWalk_ = false;
   std::unique_ptr<SendMessageWindow> sendWindow_;
   std::unique_ptr<forms::Form> codeWindow_;
+  // The commands' calls that wait for the target's thread.
+  TargetCalls targetCalls_;
 };
 
 }  // namespace corvala

@@ -96,6 +96,18 @@ bool IsWindowTopmost(HWND window) {
 
 bool IsWindowDisabled(HWND window) { return !IsWindowEnabled(window); }
 
+bool BringWindowToTopWithoutWaiting(HWND window) {
+  return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS) != FALSE;
+}
+
+void ActivateWindowWithoutWaiting(HWND window) {
+  // The target's thread takes the three requests in this order once it
+  // answers; the foreground itself changes at once.
+  ShowWindowAsync(window, SW_RESTORE);
+  SetForegroundWindow(window);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_ASYNCWINDOWPOS);
+}
+
 void SetWindowAlpha(HWND window, int alpha) {
   const LONG style = GetWindowLongA(window, GWL_EXSTYLE);
   if (alpha >= 255) {

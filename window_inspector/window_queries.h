@@ -32,6 +32,14 @@ uint32_t WindowStyle(HWND window);
 std::vector<HWND> ListChildWindows(HWND window);
 bool IsWindowTopmost(HWND window);
 bool IsWindowDisabled(HWND window);
+// BringWindowToTop's move, asked of the window's own thread without
+// waiting for it to be made (SWP_ASYNCWINDOWPOS); true when the system
+// took the request, false for a window that does not exist.
+bool BringWindowToTopWithoutWaiting(HWND window);
+// ActivateWindow's restore, activation and place among the windows that are
+// not top-most, each in a form that does not wait for the window's thread:
+// a hung window is activated once it answers again.
+void ActivateWindowWithoutWaiting(HWND window);
 // Layered with the given alpha; the window's other extended style bits stay.
 // Alpha 255 ends the layering again.
 void SetWindowAlpha(HWND window, int alpha);

@@ -291,10 +291,32 @@ TEST_F(OlmbrickTest, BeautifyRefusesAResultBeyondItsBoundAndKeepsTheText) {
             "美化代码未做：结果将有 10000600000 字节，超过上限 67108864 字节，代码未改动");
   EXPECT_EQ(ReadEditorText(editor_), deep);
   EXPECT_TRUE(run_->IsRunning());
-  // The window goes on as before: a small text still beautifies.
+  // The window goes on as before: a small text still beautifies, and the
+  // refusal, no longer true, leaves the box.
   ASSERT_TRUE(SetEditorText(editor_, "[[1]]"));
   ASSERT_TRUE(ClickControl(window_, kBeautifyId));
   EXPECT_TRUE(WaitUntil([&] { return ReadEditorText(editor_) == "[\r\n\t[\r\n\t\t1\r\n\t]\r\n]"; }, 5000));
+  EXPECT_EQ(GetControlText(window_, kResultId), "");
+
+  // Just beyond the bound, then a beautify or a minify that changes the code.
+  const std::string justBeyond = std::string(8190, '[') + std::string(8190, ']');
+  const Text compact = R"({"a":1,"b":[1,2]})";
+  const Text laidOut = "{\r\n\t\"a\":\t1,\r\n\t\"b\":\t\r\n\t[\r\n\t\t1,\r\n\t\t2\r\n\t]\r\n}";
+  const struct {
+    int button;
+    Text before;
+    Text after;
+  } changes[] = {{kBeautifyId, compact, laidOut}, {kMinifyId, laidOut, compact}};
+  for (const auto& change : changes) {
+    ASSERT_TRUE(SetEditorText(editor_, justBeyond));
+    ASSERT_TRUE(ClickAndWait(Control(kBeautifyId)));
+    ASSERT_EQ(GetControlText(window_, kResultId),
+              "美化代码未做：结果将有 67125240 字节，超过上限 67108864 字节，代码未改动");
+    ASSERT_TRUE(SetEditorText(editor_, change.before));
+    ASSERT_TRUE(ClickAndWait(Control(change.button)));
+    EXPECT_EQ(ReadEditorText(editor_), change.after);
+    EXPECT_EQ(GetControlText(window_, kResultId), "") << change.button;
+  }
 }
 
 TEST_F(OlmbrickTest, LargeDocumentParsesWhileTheWindowAnswers) {

@@ -146,18 +146,21 @@ class PallomirTest : public ::testing::Test {
     ClickThrough(kMatchId);
   }
 
-  // The info box the last click opened: the program's window of 400 pixels
-  // with the box's button; 0 when none came.
+  // An info box of the program: its window of 400 pixels with the box's
+  // button; 0 when there is none.
+  static HWND InfoBoxNow() {
+    HWND box = nullptr;
+    for (HWND w : TopWindowsOfProcess(run_->pid())) {
+      RECT rect{};
+      GetWindowRect(w, &rect);
+      if (w != window_ && GetDlgItem(w, kBoxButtonId) && rect.right - rect.left == 400) box = w;
+    }
+    return box;
+  }
+  // The info box the last click opened; 0 when none came.
   static HWND WaitForInfoBox() {
     HWND box = nullptr;
-    WaitUntil([&] {
-      for (HWND w : TopWindowsOfProcess(run_->pid())) {
-        RECT rect{};
-        GetWindowRect(w, &rect);
-        if (w != window_ && GetDlgItem(w, kBoxButtonId) && rect.right - rect.left == 400) box = w;
-      }
-      return box != nullptr;
-    }, 10000);
+    WaitUntil([&] { return (box = InfoBoxNow()) != nullptr; }, 10000);
     return box;
   }
   // Clicks, expects the box with that text, closes it.
@@ -442,13 +445,21 @@ TEST_F(PallomirTest, ReplacePutsThePatternTextInPlaceOfEveryMatch) {
   SetChecked(kCaseId, false);
   SetChecked(kGlobalId, true);
 
-  // A rejected pattern: the box of 匹配, and the last result stays.
-  ShowTab(1);
-  ASSERT_TRUE(SetControlText(window_, kPatternId, "[a"));
-  ExpectInfoBox(kReplaceId, "抱歉,请您先检查正则语句是否有误");
-  EXPECT_EQ(GetControlText(window_, kReplaceResultId), "ab+cb+");
-  EXPECT_EQ(CurrentTab(), 1);
-  EXPECT_TRUE(IsWindowEnabled(Control(kReplaceId)));
+  // A pattern the object rejects replaces nothing: the result is empty and
+  // shown like any other, without the box that 匹配 opens for it.
+  for (const char* rejected : {"(a*", "a)", "a{2,1}", "[a"}) {
+    ASSERT_TRUE(SetControlText(window_, kPatternId, "b+"));
+    ClickThrough(kReplaceId);
+    ASSERT_EQ(GetControlText(window_, kReplaceResultId), "ab+cb+");
+    ShowTab(1);
+    ASSERT_TRUE(SetControlText(window_, kPatternId, rejected));
+    ClickThrough(kReplaceId);
+    EXPECT_EQ(InfoBoxNow(), nullptr) << rejected;
+    EXPECT_EQ(GetControlText(window_, kReplaceResultId), "") << rejected;
+    EXPECT_EQ(CurrentTab(), 3) << rejected;
+    EXPECT_TRUE(IsWindowEnabled(Control(kReplaceId))) << rejected;
+    EXPECT_TRUE(IsWindowEnabled(Control(kMatchId))) << rejected;
+  }
 }
 
 TEST_F(PallomirTest, UrlFetchShowsGbkAndUtf8PagesAndTheRadiosReadThemAgain) {

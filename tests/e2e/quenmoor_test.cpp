@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,144 @@ TEST_F(QuenmoorTest, CommandsEnableAndShowAllDescendants) {
   PostCommand(12);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hidden) != FALSE; }, 3000));
   ShowWindow(hidden, SW_HIDE);
+}
+
+// How long the target sleeps in the cases of a hung target.
+constexpr DWORD kTargetHangMs = 8000;
+// A refresh asked for while the target hangs is over within this.
+constexpr unsigned kRefreshAnswerMs = 1000;
+
+bool TargetAnswers(unsigned timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(suite->targetWindow, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+// The target's thread sleeps as a hung program's does; back once it no
+// longer answers.
+void HangTarget() {
+  PostMessageW(suite->targetWindow, kTargetHangMessage, kTargetHangMs, 0);
+  ASSERT_TRUE(WaitUntil([] { return !TargetAnswers(100); }, 3000)) << "the target hangs";
+}
+
+// A visible window of the test's own whose title each refresh is asked to
+// show: a refresh posted as the menu posts it, and done, puts the new title
+// in the tree.
+class RefreshMarker {
+ public:
+  RefreshMarker() {
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP, 0, 760, 16, 16,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window_) ShowWindow(window_, SW_SHOWNOACTIVATE);
+  }
+  ~RefreshMarker() {
+    if (window_) DestroyWindow(window_);
+  }
+  RefreshMarker(const RefreshMarker&) = delete;
+  RefreshMarker& operator=(const RefreshMarker&) = delete;
+
+  // Milliseconds from posting the refresh until the tree showed the new
+  // title; -1 when it did not within `timeoutMs`.
+  double Refresh(unsigned timeoutMs) {
+    const std::wstring title = L"刷新标记 " + std::to_wstring(++count_);
+    SetWindowTextW(window_, title.c_str());
+    const Text wanted = Decimal(window_) + "|Static|" + FromWide(title);
+    const double start = NowMs();
+    PostMessageW(suite->main, WM_COMMAND, kMenuRefresh, 0);
+    const bool shown = WaitUntil(
+        [&] {
+          HWND tree = suite->tree;
+          auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+          for (const TreeItemInfo& item : ReadTreeChildren(tree, root, 1000)) {
+            if (item.text == wanted) return true;
+          }
+          return false;
+        },
+        timeoutMs);
+    return shown ? NowMs() - start : -1;
+  }
+
+ private:
+  HWND window_ = nullptr;
+  int count_ = 0;
+};
+
+bool IsTopMost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+bool TargetAboveInspector() {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == suite->targetWindow) return true;
+    if (w == suite->main) return false;
+  }
+  return false;
+}
+
+TEST_F(QuenmoorTest, CommandsOnAHungTargetLeaveTheInspectorAnsweringAndActOnceItWakes) {
+  SelectTarget();
+  RefreshMarker marker;
+  ASSERT_GT(marker.Refresh(10000), 0.0) << "a refresh with every window answering";
+  SelectTarget();
+  // 1 brings it up, 3 disables it, 4 makes it transparent.
+  SetWindowPos(Main(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpFor(200);
+  ASSERT_FALSE(TargetAboveInspector());
+  ASSERT_TRUE(IsWindowEnabled(Target()));
+  ASSERT_EQ(GetWindowLongW(Target(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  PressToolbarButton(1);  // the check marks from the window: enabled
+  HangTarget();
+  for (int command : {1, 3, 4}) {
+    PostCommand(command);
+    const double took = marker.Refresh(kRefreshAnswerMs);
+    EXPECT_GE(took, 0.0) << "a refresh after command " << command;
+    std::printf("refresh after command %d on a hung target: %.0f ms\n", command, took);
+    EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, command " << command;
+    // A refresh keeps the node's index, which another window may hold now.
+    SelectTarget();
+  }
+  ASSERT_TRUE(WaitUntil([] { return TargetAnswers(500); }, kTargetHangMs + 5000));
+  EXPECT_TRUE(WaitUntil(TargetAboveInspector, 3000)) << "command 1";
+  EXPECT_TRUE(WaitUntil([] { return !IsWindowEnabled(Target()); }, 3000)) << "command 3";
+  EXPECT_TRUE(WaitUntil([] { return (GetWindowLongW(Target(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }, 3000))
+      << "command 4";
+  BYTE alpha = 0;
+  if (GetLayeredWindowAttributes(Target(), nullptr, &alpha, nullptr)) {
+    EXPECT_EQ(alpha, 125);
+  }
+  // Back as it was, with the target answering.
+  PressToolbarButton(1);
+  PostCommand(3);
+  PostCommand(4);
+  ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Target()) != FALSE; }, 3000));
+  ASSERT_TRUE(WaitUntil([] { return (GetWindowLongW(Target(), GWL_EXSTYLE) & WS_EX_LAYERED) == 0; }, 3000));
+
+  // 8 restores a minimised top-most window, activates it and puts it among
+  // the windows that are not top-most.
+  ShowWindow(Target(), SW_MINIMIZE);
+  SetWindowPos(Target(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(Main());
+  ASSERT_TRUE(WaitUntil([] { return IsIconic(Target()) && IsTopMost(Target()); }, 3000));
+  ASSERT_TRUE(WaitUntil([] { return GetForegroundWindow() == Main(); }, 3000));
+  HangTarget();
+  PostCommand(8);
+  const double took = marker.Refresh(kRefreshAnswerMs);
+  EXPECT_GE(took, 0.0) << "a refresh after command 8";
+  std::printf("refresh after command 8 on a hung target: %.0f ms\n", took);
+  EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, command 8";
+  ASSERT_TRUE(WaitUntil([] { return TargetAnswers(500); }, kTargetHangMs + 5000));
+  const DWORD thread = GetWindowThreadProcessId(Target(), nullptr);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return !IsIconic(Target()) && !IsTopMost(Target()) && GetForegroundWindow() == Target() &&
+               GetGUIThreadInfo(thread, &info) && info.hwndActive == Target();
+      },
+      5000))
+      << "iconic " << IsIconic(Target()) << ", top-most " << IsTopMost(Target()) << ", foreground "
+      << (GetForegroundWindow() == Target());
+  RECT place{};
+  GetWindowRect(Target(), &place);
+  EXPECT_EQ(place.left, 800);
+  EXPECT_EQ(place.top, 100);
 }
 
 TEST_F(QuenmoorTest, CommandsBringTheTargetForwardAndMarkTakesAboutASecond) {
