@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   server.SetReply("/one-line", oneLine);
   CannedReply forged;
   forged.headerLines = {"Content-Type: image/png"};
-  forged.body = PngCutShort(8192, 8192, 560);
+  forged.body = PngWithShortData(8192, 8192, 560);
   server.SetReply("/forged", forged);
   if (!server.Start()) return 1;
 

@@ -306,7 +306,7 @@ bool DraveshWindow::ShowReply(RequestOutcome& reply) {
     }
     return IsAlive();
   }
-  ReplaceReplyText(reply.text);
+  if (ReplyTextBox* box = ReplyBox()) box->ShowPrepared(std::move(reply.text));
   SetText("编辑框_返回Cookie", reply.replyCookies);
   SetText("编辑框_返回协议头", reply.replyHeaders);
   return true;

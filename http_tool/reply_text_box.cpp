@@ -229,33 +229,37 @@ long ReplyTextBox::ToByte(long chars) const {
 
 void ReplyTextBox::SelectBytes(long anchor, long caret) { Send(SCI_SETSEL, anchor, caret); }
 
-void ReplyTextBox::ReplaceText(const Text& text) {
-  // A text ends at its first zero byte, here as in every text box.
-  const std::string_view given(text.c_str(), std::strlen(text.c_str()));
-  std::vector<size_t> starts = PieceStarts(given, kPiecedLineBytes, kPieceBytes);
-  Text shown;
-  if (!starts.empty()) {
-    shown.reserve(given.size() + 2 * starts.size());
+ReplyTextBox::ShownText ReplyTextBox::Prepare(Text text) {
+  ShownText prepared;
+  text.resize(std::strlen(text.c_str()));
+  prepared.pieceStarts = PieceStarts(text, kPiecedLineBytes, kPieceBytes);
+  if (!prepared.pieceStarts.empty()) {
+    prepared.shown.reserve(text.size() + 2 * prepared.pieceStarts.size());
     size_t from = 0;
-    for (size_t start : starts) {
-      shown.append(given, from, start - from);
-      shown += "\r\n";
+    for (size_t start : prepared.pieceStarts) {
+      prepared.shown.append(text, from, start - from);
+      prepared.shown += "\r\n";
       from = start;
     }
-    shown.append(given, from, Text::npos);
+    prepared.shown.append(text, from, Text::npos);
   }
+  prepared.held = std::move(text);
+  return prepared;
+}
+
+void ReplyTextBox::ShowPrepared(ShownText text) {
   settingShown_ = true;
   Send(SCI_SETREADONLY, FALSE);
   Send(SCI_SETUNDOCOLLECTION, FALSE);
   held_.clear();
   pieceStarts_.clear();
   wideLength_.reset();
-  SetBoxText(starts.empty() ? text : static_cast<const Text&>(shown));
-  if (!starts.empty()) {
-    shown.clear();
-    shown.shrink_to_fit();
-    held_.assign(given);
-    pieceStarts_ = std::move(starts);
+  if (text.pieceStarts.empty()) {
+    SetBoxText(text.held);
+  } else {
+    SetBoxText(text.shown);
+    held_ = std::move(text.held);
+    pieceStarts_ = std::move(text.pieceStarts);
   }
   Send(SCI_SETUNDOCOLLECTION, TRUE);
   // Typed into, the pieces would no longer be the reply; nor may the

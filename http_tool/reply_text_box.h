@@ -33,9 +33,21 @@ extern const forms::ControlKind ReplyTextBoxKind;
 
 class ReplyTextBox : public forms::LargeTextBox {
  public:
+  // A text as the box is to show it, made ready on any thread: for a reply
+  // of megabytes that takes a while.
+  struct ShownText {
+    // The text up to its first zero byte, here as in every text box.
+    Text held;
+    // With a line of its own before each piece start; empty when there are
+    // none and the text shows as it is.
+    Text shown;
+    std::vector<size_t> pieceStarts;
+  };
+  static ShownText Prepare(Text text);
   // The whole text replaced, kept out of the undo history: a reply of
   // megabytes is no step to undo.
-  void ReplaceText(const Text& text);
+  void ShowPrepared(ShownText text);
+  void ReplaceText(const Text& text) { ShowPrepared(Prepare(text)); }
   bool IsEmpty() const;
   // In characters; a start past the end puts the caret at the end.
   CharRange Selection() const;

@@ -36,10 +36,12 @@ DWORD WINAPI RunJob(void* context) {
 
 void PrepareReply(RequestOutcome& outcome, const ReplyPlan& plan) {
   outcome.asPicture = plan.asPicture;
+  if (!plan.asPicture) {
+    outcome.text = ReplyTextBox::Prepare(DecodeReplyText(outcome.body, plan.decoding));
+    return;
+  }
   // The raw bytes of a picture reply need no text.
-  if (!plan.asPicture || plan.base64) outcome.text = DecodeReplyText(outcome.body, plan.decoding);
-  if (!plan.asPicture) return;
-  outcome.pictureBytes = plan.base64 ? Base64Decode(outcome.text, true) : outcome.body;
+  outcome.pictureBytes = plan.base64 ? Base64Decode(DecodeReplyText(outcome.body, plan.decoding), true) : outcome.body;
   if (outcome.pictureBytes.empty()) return;
   // The system's picture loader (GIF) is a COM object.
   ComInitialize();

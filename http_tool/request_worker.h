@@ -12,6 +12,7 @@
 
 #include "framework/codepage.h"
 #include "framework/forms/bitmap.h"
+#include "http_tool/reply_text_box.h"
 #include "http_tool/request_form_logic.h"
 
 namespace corvala {
@@ -31,7 +32,8 @@ struct RequestOutcome {
   Text replyHeaders;
   // Worked out by PrepareReply.
   bool asPicture = false;
-  Text text;
+  // In text mode: the text as the reply box is to show it.
+  ReplyTextBox::ShownText text;
   // In picture mode: the bytes the picture box is to hold, and the picture
   // decoded from them (empty when they are none).
   Bytes pictureBytes;

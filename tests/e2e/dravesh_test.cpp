@@ -157,7 +157,7 @@ class DraveshTest : public ::testing::Test {
     forged.headerLines = {"Content-Type: image/png"};
     // 560 bytes naming 8192 x 8192 pixels (within the limits): the data
     // could not hold a hundredth of their rows.
-    forged.body = PngCutShort(8192, 8192, 560);
+    forged.body = PngWithShortData(8192, 8192, 560);
     suite->server.SetReply("/forged-png", forged);
     CannedReply raw;
     raw.body = RawReply() + std::string("\0after the zero", 15);

@@ -55,10 +55,11 @@ std::string SolidPng(int width, int height, uint32_t rgb) {
          PngChunk("IEND", "");
 }
 
-std::string PngCutShort(uint32_t width, uint32_t height, size_t size) {
-  // The signature and the header chunk take the first 33 bytes.
-  const std::string row = SolidPng(static_cast<int>(width), 1, 0).substr(33);
-  return (PngStart(width, height) + row).substr(0, size);
+std::string PngWithShortData(uint32_t width, uint32_t height, size_t size) {
+  // The signature and header chunk take 33 bytes, the data chunk's own
+  // fields 12 and the end chunk 12.
+  const std::string stream = SolidPng(static_cast<int>(width), 1, 0).substr(33 + 8);
+  return PngStart(width, height) + PngChunk("IDAT", stream.substr(0, size - 57)) + PngChunk("IEND", "");
 }
 
 }  // namespace corvala::harness

@@ -17,9 +17,10 @@ std::string PngStart(uint32_t width, uint32_t height);
 // A whole PNG file of one colour (0xRRGGBB) whose rows are stored without
 // compression; up to 65535 bytes of rows.
 std::string SolidPng(int width, int height, uint32_t rgb);
-// The first `size` bytes of a file whose header names `width` x `height`
-// pixels and whose data holds one black row of them: a forged header whose
-// data is far shorter than its rows need.
-std::string PngCutShort(uint32_t width, uint32_t height, size_t size);
+// A whole file of `size` bytes (at least 64), each chunk complete, whose
+// header names `width` x `height` pixels and whose compressed data holds
+// only the start of the first black row: a forged header whose data is far
+// shorter than its rows need.
+std::string PngWithShortData(uint32_t width, uint32_t height, size_t size);
 
 }  // namespace corvala::harness
