@@ -3,13 +3,14 @@
 // alone (picture mode, where nothing is put into the reply box), to arrive
 // and be shown in the reply box (the submit button back), to be in the box
 // whole, and how long the next submit of a small reply takes to replace it;
-// with the longest time the window takes to answer WM_NULL while the text
-// goes in and while it is replaced. Between the two, a screen of the long
-// text at its end is painted and the find tool looks for its last line
-// from the start. Then the same text as one line (no line break at all)
-// goes in, and is searched for its end; and a forged PNG of 560 bytes whose
-// header names 8192 x 8192 pixels comes as a picture reply: the time until
-// it is refused (the submit button back), with the longest answer of each.
+// with the longest time the window takes to answer WM_NULL while it comes
+// in picture mode, while the text goes in and while it is replaced. Between
+// the two, a screen of the long text at its end is painted and the find
+// tool looks for its last line from the start. Then the same text as one
+// line (no line break at all) goes in, and is searched for its end; and a
+// PNG of 560 bytes whose header names 8192 x 8192 pixels comes as a picture
+// reply: the time until it is refused (the submit button back), with the
+// longest answer of each.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
 #include <psapi.h>
@@ -210,11 +211,12 @@ int main(int argc, char** argv) {
   auto ratio = [&](double value) { return transferMs > 0 && value > 0 ? value / transferMs : 0.0; };
   std::printf("%.1f MiB GBK reply | transfer alone %s | shown %s (%.2fx the transfer) | whole in the box %s "
               "(%.2fx; %lld of %lld characters) | its end scrolled to and painted in %s, its last line found in "
-              "%s | next submit replaces it in %s | longest answer while it goes in %.0f ms, while scrolled and "
-              "searched %.0f ms, while replaced %.0f ms | peak working set %.0f MB\n",
+              "%s | next submit replaces it in %s | longest answer while it comes in picture mode %.0f ms, while "
+              "it goes in %.0f ms, while scrolled and searched %.0f ms, while replaced %.0f ms | peak working set "
+              "%.0f MB\n",
               mb, ms(transferMs).c_str(), ms(showMs).c_str(), ratio(showMs), ms(wholeMs).c_str(), ratio(wholeMs),
               shown.characters, shown.whole, ms(paintMs).c_str(), ms(findMs).c_str(), ms(replaceMs).c_str(),
-              probe.LongestMs(kShow), probe.LongestMs(kTools), probe.LongestMs(kReplace),
+              probe.LongestMs(kTransfer), probe.LongestMs(kShow), probe.LongestMs(kTools), probe.LongestMs(kReplace),
               static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
   std::printf("  the same as one line | shown %s | whole in the box %s (%.2fx the transfer; %lld of %lld "
               "characters) | its end scrolled to and painted in %s | its end found in %s (%s) | longest answer "
