@@ -635,7 +635,9 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
     SendMessageTimeoutW(Ctl(kReplyId), WM_HSCROLL, SB_RIGHT, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
     PumpFor(500);
     probe.Stop();
-    EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the line goes in and shows";
+    // Laid out whole, such a line held the window for seconds even at a
+    // light load; in pieces it answers within a tenth of that.
+    EXPECT_LT(probe.LongestMs(0), 1500) << "the window answers while the line goes in and shows";
     EXPECT_EQ(probe.Misses(0), 0);
   }
   EXPECT_TRUE(ReadEditorText(Ctl(kReplyId)) == line) << "every byte as it came";
