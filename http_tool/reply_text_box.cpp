@@ -162,8 +162,7 @@ bool ReplyTextBox::OnPiecesMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case SCI_SETSEL: {
       // -1 stands for the end, in the editor's positions too.
       auto shown = [&](LPARAM held) {
-        const auto at = static_cast<long>(held);
-        return at < 0 ? held : static_cast<LPARAM>(ShownFromHeld(static_cast<size_t>(at)));
+        return held < 0 ? held : static_cast<LPARAM>(ShownFromHeld(static_cast<size_t>(held)));
       };
       settingShown_ = true;
       result = Send(SCI_SETSEL, static_cast<WPARAM>(shown(static_cast<LPARAM>(wParam))), shown(lParam));
