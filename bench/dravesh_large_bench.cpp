@@ -3,14 +3,19 @@
 // alone (picture mode, where nothing is put into the reply box), to arrive
 // and be shown in the reply box (the submit button back), to be in the box
 // whole, and how long the next submit of a small reply takes to replace it;
-// with the longest time the window takes to answer WM_NULL while the text
-// goes in and while it is replaced. Between the two, a screen of the long
-// text at its end is painted and the find tool looks for its last line
-// from the start.
+// with the longest time the window takes to answer WM_NULL while it comes
+// in picture mode, while the text goes in and while it is replaced. Between
+// the two, a screen of the long text at its end is painted and the find
+// tool looks for its last line from the start. Then the same text as one
+// line (no line break at all) goes in, and is searched for its end; and a
+// PNG of 560 bytes whose header names 8192 x 8192 pixels comes as a picture
+// reply: the time until it is refused (the submit button back), with the
+// longest answer of each.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
 #include <psapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +23,7 @@
 #include "tests/harness/answer_probe.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
+#include "tests/harness/png_file.h"
 
 using namespace corvala::harness;
 
@@ -30,7 +36,9 @@ constexpr int kPictureModeId = 1022;
 constexpr int kFindTextId = 1035;
 constexpr int kFindDownId = 1036;
 constexpr int kReplyId = 1040;
-enum Phase { kTransfer, kShow, kTools, kReplace, kPhases };
+// The reply box is a Scintilla editor: its selection's start in bytes.
+constexpr UINT kSciGetSelectionStart = 2143;
+enum Phase { kTransfer, kShow, kTools, kReplace, kOneLine, kForged, kPhases };
 
 // Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
 std::string GbkText(size_t bytes) {
@@ -46,6 +54,16 @@ std::string GbkText(size_t bytes) {
   return text;
 }
 
+// The text without its line breaks: one line of nearly the same size.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r' && c != '\n') line += c;
+  }
+  return line;
+}
+
 // Submits and waits until the submit button is back; the time it took, or
 // -1 past the limit.
 double SubmitAndWait(HWND window, HttpTestServer& server, const std::string& path, double limitMs) {
@@ -59,6 +77,42 @@ double SubmitAndWait(HWND window, HttpTestServer& server, const std::string& pat
     Sleep(5);
   }
   return NowMs() - start;
+}
+
+long long ReplyLength(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(FindControl(window, kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length)) {
+    return -1;
+  }
+  return static_cast<long long>(length);
+}
+
+// A text reply submitted: the time until it was shown (the submit button
+// back) and until it was in the box whole (-1 past the limit), and the
+// characters the box then had of how many.
+struct Arrival {
+  double shownMs = -1;
+  double wholeMs = -1;
+  long long characters = -1;
+  long long whole = 0;
+};
+
+Arrival SubmitUntilWhole(HWND window, HttpTestServer& server, const std::string& path, const std::string& body,
+                         double limitMs) {
+  Arrival arrival;
+  arrival.shownMs = SubmitAndWait(window, server, path, limitMs);
+  // The box counts what WM_GETTEXT would give: one character a UTF-16 unit.
+  arrival.whole = MultiByteToWideChar(936, 0, body.data(), static_cast<int>(body.size()), nullptr, 0);
+  const double start = NowMs();
+  while (arrival.shownMs >= 0 && NowMs() - start < limitMs) {
+    arrival.characters = ReplyLength(window);
+    if (arrival.characters == arrival.whole) {
+      arrival.wholeMs = arrival.shownMs + NowMs() - start;
+      break;
+    }
+    Sleep(250);  // counting the characters costs the box some milliseconds
+  }
+  return arrival;
 }
 
 // Scrolls the reply box to its end and has that screen painted at once;
@@ -84,14 +138,6 @@ double FindLastLine(HWND window, const std::string& body) {
   return NowMs() - start;
 }
 
-long long ReplyLength(HWND window) {
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(FindControl(window, kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 60000, &length)) {
-    return -1;
-  }
-  return static_cast<long long>(length);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +152,14 @@ int main(int argc, char** argv) {
   big.headerLines = {"Content-Type: text/plain"};
   big.body = GbkText(static_cast<size_t>(mb * 1024 * 1024));
   server.SetReply("/big", big);
+  CannedReply oneLine;
+  oneLine.headerLines = {"Content-Type: text/plain"};
+  oneLine.body = OneLine(big.body);
+  server.SetReply("/one-line", oneLine);
+  CannedReply forged;
+  forged.headerLines = {"Content-Type: image/png"};
+  forged.body = PngWithShortData(8192, 8192, 560);
+  server.SetReply("/forged", forged);
   if (!server.Start()) return 1;
 
   StartOptions options;
@@ -123,25 +177,31 @@ int main(int argc, char** argv) {
   probe.SetPhase(kShow);
   ClickControl(window, kGbkId);
   PumpFor(200);
-  const double showMs = SubmitAndWait(window, server, "/big", limitMs);
-  // The box counts what WM_GETTEXT would give: one character a UTF-16 unit.
-  const long long whole = MultiByteToWideChar(936, 0, big.body.data(), static_cast<int>(big.body.size()), nullptr, 0);
-  double wholeMs = -1;
-  long long shown = -1;
-  const double wholeStart = NowMs();
-  while (showMs >= 0 && NowMs() - wholeStart < limitMs) {
-    shown = ReplyLength(window);
-    if (shown == whole) {
-      wholeMs = showMs + NowMs() - wholeStart;
-      break;
-    }
-    Sleep(250);  // counting the characters costs the box some milliseconds
-  }
+  const Arrival shown = SubmitUntilWhole(window, server, "/big", big.body, limitMs);
+  const double showMs = shown.shownMs;
+  const double wholeMs = shown.wholeMs;
   probe.SetPhase(kTools);
   const double paintMs = wholeMs < 0 ? -1 : PaintEnd(window);
   const double findMs = wholeMs < 0 ? -1 : FindLastLine(window, big.body);
   probe.SetPhase(kReplace);
   const double replaceMs = showMs < 0 ? -1 : SubmitAndWait(window, server, "/text", limitMs);
+
+  // One line of the same text: shown, whole in the box, its end found.
+  probe.SetPhase(kOneLine);
+  const Arrival oneLineShown = SubmitUntilWhole(window, server, "/one-line", oneLine.body, limitMs);
+  const double oneLinePaintMs = oneLineShown.wholeMs < 0 ? -1 : PaintEnd(window);
+  // The number of the last line occurs once in the line too.
+  const double oneLineFindMs = oneLineShown.wholeMs < 0 ? -1 : FindLastLine(window, big.body);
+  const std::string number = big.body.substr(big.body.rfind("\r\n", big.body.size() - 3) + 2, 7);
+  DWORD_PTR selected = 0;
+  SendMessageTimeoutW(FindControl(window, kReplyId), kSciGetSelectionStart, 0, 0, SMTO_NORMAL, 60000, &selected);
+  const bool oneLineFound = oneLine.body.rfind(number) == oneLine.body.find(number) && selected == oneLine.body.find(number);
+
+  // The forged picture header, in picture mode.
+  probe.SetPhase(kForged);
+  ClickControl(window, kPictureModeId);
+  PumpFor(200);
+  const double forgedMs = SubmitAndWait(window, server, "/forged", limitMs);
   probe.Stop();
 
   PROCESS_MEMORY_COUNTERS memory{};
@@ -151,12 +211,21 @@ int main(int argc, char** argv) {
   auto ratio = [&](double value) { return transferMs > 0 && value > 0 ? value / transferMs : 0.0; };
   std::printf("%.1f MiB GBK reply | transfer alone %s | shown %s (%.2fx the transfer) | whole in the box %s "
               "(%.2fx; %lld of %lld characters) | its end scrolled to and painted in %s, its last line found in "
-              "%s | next submit replaces it in %s | longest answer while it goes in %.0f ms, while scrolled and "
-              "searched %.0f ms, while replaced %.0f ms | peak working set %.0f MB\n",
+              "%s | next submit replaces it in %s | longest answer while it comes in picture mode %.0f ms, while "
+              "it goes in %.0f ms, while scrolled and searched %.0f ms, while replaced %.0f ms | peak working set "
+              "%.0f MB\n",
               mb, ms(transferMs).c_str(), ms(showMs).c_str(), ratio(showMs), ms(wholeMs).c_str(), ratio(wholeMs),
-              shown, whole, ms(paintMs).c_str(), ms(findMs).c_str(), ms(replaceMs).c_str(),
-              probe.LongestMs(kShow), probe.LongestMs(kTools), probe.LongestMs(kReplace),
+              shown.characters, shown.whole, ms(paintMs).c_str(), ms(findMs).c_str(), ms(replaceMs).c_str(),
+              probe.LongestMs(kTransfer), probe.LongestMs(kShow), probe.LongestMs(kTools), probe.LongestMs(kReplace),
               static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
+  std::printf("  the same as one line | shown %s | whole in the box %s (%.2fx the transfer; %lld of %lld "
+              "characters) | its end scrolled to and painted in %s | its end found in %s (%s) | longest answer "
+              "%.0f ms\n",
+              ms(oneLineShown.shownMs).c_str(), ms(oneLineShown.wholeMs).c_str(), ratio(oneLineShown.wholeMs),
+              oneLineShown.characters, oneLineShown.whole, ms(oneLinePaintMs).c_str(), ms(oneLineFindMs).c_str(),
+              oneLineFound ? "selected" : "not selected", probe.LongestMs(kOneLine));
+  std::printf("  a 560-byte PNG naming 8192 x 8192 | refused in %s | longest answer %.0f ms\n",
+              ms(forgedMs).c_str(), probe.LongestMs(kForged));
   run->Kill();
   return 0;
 }

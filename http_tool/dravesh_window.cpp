@@ -8,9 +8,7 @@
 #include "framework/launcher_link.h"
 #include "framework/gbk_text.h"
 #include "http_tool/notepad_text.h"
-#include "framework/web/reply_decoders.h"
 #include "http_tool/request_form_logic.h"
-#include "framework/web/script_decoders.h"
 #include "http_tool/web_access.h"
 #include "framework/web/web_access_object.h"
 
@@ -240,10 +238,10 @@ void DraveshWindow::SubmitRequest() {
   if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
   SetText("编辑框_返回协议头", "");
 
-  const std::optional<RequestOutcome> reply = SendAside(PrepareRequest(method));
+  std::optional<RequestOutcome> reply = SendAside(PrepareRequest(method));
   if (!reply || !IsAlive()) return;
   if (!IsChecked("选择框_字节集提交") && !PumpWhileAlive()) return;
-  if (!ShowReply(reply->body, DecodeReply(reply->body), reply->replyCookies, reply->replyHeaders)) return;
+  if (!ShowReply(*reply)) return;
   if (!PumpWhileAlive()) return;
   SetSubmitting(false);
   if (hadFocus && hadFocus->Handle() && IsWindowEnabled(hadFocus->Handle())) SetFocus(hadFocus->Handle());
@@ -276,8 +274,19 @@ std::function<RequestOutcome()> DraveshWindow::PrepareRequest(int method) const 
     request.bodyBytes = bodyBytes;
     request.proxy = proxy;
   };
-  auto outcome = [](auto& request, const Bytes& body) {
-    return RequestOutcome{body, request.replyCookies, request.replyHeaders};
+  // The reply is made ready to show on the request's thread too.
+  ReplyPlan plan;
+  plan.decoding.gbk = IsChecked("单选框_GBK解码");
+  plan.decoding.unescape = IsChecked("选择框_USC2解码");
+  plan.asPicture = IsChecked("选择框_返回图片");
+  plan.base64 = IsChecked("单选框_Base64解码");
+  auto outcome = [plan](auto& request, Bytes body) {
+    RequestOutcome made;
+    made.body = std::move(body);
+    made.replyCookies = request.replyCookies;
+    made.replyHeaders = request.replyHeaders;
+    PrepareReply(made, plan);
+    return made;
   };
   if (IsChecked("单选框_访问对象")) {
     WebObjectRequest request;
@@ -289,30 +298,17 @@ std::function<RequestOutcome()> DraveshWindow::PrepareRequest(int method) const 
   return [request, outcome]() mutable { return outcome(request, WebAccess(request)); };
 }
 
-Text DraveshWindow::DecodeReply(const Bytes& body) const {
-  Text text;
-  if (IsChecked("单选框_GBK解码")) {
-    text = BytesToText(body);
-    text.resize(std::min(text.size(), text.find('\0')));
-  } else {
-    text = Utf8ToGbk(body);
-  }
-  if (IsChecked("选择框_USC2解码")) text = UnescapeUnicode(text);
-  return text;
-}
-
-bool DraveshWindow::ShowReply(const Bytes& body, const Text& text, const Text& replyCookies,
-                              const Text& replyHeaders) {
-  if (IsChecked("选择框_返回图片")) {
+bool DraveshWindow::ShowReply(RequestOutcome& reply) {
+  if (reply.asPicture) {
     // The text boxes keep the last text reply.
     if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) {
-      picture->SetBytes(IsChecked("单选框_Base64解码") ? Base64Decode(text, true) : body);
+      picture->SetDecodedBytes(std::move(reply.pictureBytes), std::move(reply.picture));
     }
     return IsAlive();
   }
-  ReplaceReplyText(text);
-  SetText("编辑框_返回Cookie", replyCookies);
-  SetText("编辑框_返回协议头", replyHeaders);
+  if (ReplyTextBox* box = ReplyBox()) box->ShowPrepared(std::move(reply.text));
+  SetText("编辑框_返回Cookie", reply.replyCookies);
+  SetText("编辑框_返回协议头", reply.replyHeaders);
   return true;
 }
 

@@ -37,9 +37,9 @@ class DraveshWindow : public forms::Form {
   // The request as the form describes it, read from the controls now, to be
   // sent through the chosen back-end on another thread.
   std::function<RequestOutcome()> PrepareRequest(int method) const;
-  Text DecodeReply(const Bytes& body) const;
-  // False when the window went while the reply went in.
-  bool ShowReply(const Bytes& body, const Text& text, const Text& replyCookies, const Text& replyHeaders);
+  // The reply, made ready on the request's thread, shown as it was planned
+  // there; false when the window went while the reply went in.
+  bool ShowReply(RequestOutcome& reply);
   void SetSubmitting(bool submitting);
   // Dispatches what waits in the queue, up to the first timer message;
   // false when the window is gone.

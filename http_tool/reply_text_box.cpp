@@ -4,11 +4,19 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "framework/clipboard_text.h"
 
 namespace corvala {
 namespace {
 
 constexpr UINT_PTR kPositionSubclassId = 0x52504F53;
+// A line longer than this is shown in pieces of about the second size: a
+// piece lays out in milliseconds, and the pieces wrap while the window is
+// idle, as lines of any text do.
+constexpr size_t kPiecedLineBytes = 256 * 1024;
+constexpr size_t kPieceBytes = 16 * 1024;
 
 }  // namespace
 
@@ -19,12 +27,21 @@ bool ReplyTextBox::Build(const forms::ControlSite& site) {
   if (!LargeTextBox::Build(site)) return false;
   // Scintilla answers the edit messages in bytes; this subclass, put on
   // after the box's own, sees them first.
-  return SetWindowSubclass(Handle(), CharacterPositions, kPositionSubclassId, reinterpret_cast<DWORD_PTR>(this)) != 0;
+  if (!SetWindowSubclass(Handle(), CharacterPositions, kPositionSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    return false;
+  }
+  // The row's text went in unpieced: it is set again as a reply.
+  if (!site.row.text.empty()) ReplaceText(site.row.text);
+  return true;
 }
 
 LRESULT CALLBACK ReplyTextBox::CharacterPositions(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                   DWORD_PTR self) {
   auto* box = reinterpret_cast<ReplyTextBox*>(self);
+  if (box->Handle() == hwnd && !box->settingShown_) {
+    LRESULT result = 0;
+    if (box->OnPiecesMessage(msg, wParam, lParam, result)) return result;
+  }
   switch (msg) {
     case EM_GETSEL:
     case EM_SETSEL:
@@ -73,7 +90,128 @@ LRESULT ReplyTextBox::OnEditMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   } else {
     SelectBytes(ToByte(anchor), ToByte(caret));
   }
-  return msg == EM_EXSETSEL ? Send(SCI_LINEFROMPOSITION, Send(SCI_GETSELECTIONSTART)) : 0;
+  if (msg != EM_EXSETSEL) return 0;
+  return Send(SCI_LINEFROMPOSITION, ShownFromHeld(static_cast<size_t>(Send(SCI_GETSELECTIONSTART))));
+}
+
+bool ReplyTextBox::OnPiecesMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // A text set from anywhere is pieced as a reply is.
+  if (msg == WM_SETTEXT || msg == SCI_SETTEXT) {
+    if (msg == WM_SETTEXT) {
+      const auto* wide = reinterpret_cast<const wchar_t*>(lParam);
+      ReplaceText(wide ? FromWide(wide) : Text());
+    } else {
+      const auto* bytes = reinterpret_cast<const char*>(lParam);
+      ReplaceText(bytes ? Text(bytes) : Text());
+    }
+    result = msg == WM_SETTEXT ? TRUE : 0;
+    return true;
+  }
+  if (!ShowsPieces()) return false;
+  auto shownPosition = [&](UINT get) {
+    settingShown_ = true;
+    const auto shown = static_cast<size_t>(std::max<LRESULT>(0, Send(get)));
+    settingShown_ = false;
+    return static_cast<LRESULT>(HeldFromShown(shown));
+  };
+  switch (msg) {
+    case SCI_GETLENGTH:
+    case SCI_GETTEXTLENGTH:
+      result = static_cast<LRESULT>(held_.size());
+      return true;
+    case SCI_GETCHARACTERPOINTER:
+      result = reinterpret_cast<LRESULT>(held_.c_str());
+      return true;
+    case SCI_GETTEXT: {
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (!out) {
+        result = static_cast<LRESULT>(held_.size());
+        return true;
+      }
+      const size_t room = wParam > 0 ? static_cast<size_t>(wParam) - 1 : 0;
+      const size_t copied = std::min(room, held_.size());
+      std::memcpy(out, held_.data(), copied);
+      if (wParam > 0) out[copied] = '\0';
+      result = static_cast<LRESULT>(copied);
+      return true;
+    }
+    case WM_GETTEXTLENGTH:
+      // Asked again and again by a program that waits for a long reply.
+      if (!wideLength_) wideLength_ = ToWide(held_).size();
+      result = static_cast<LRESULT>(*wideLength_);
+      return true;
+    case WM_GETTEXT: {
+      auto* out = reinterpret_cast<wchar_t*>(lParam);
+      if (!out || wParam == 0) {
+        result = 0;
+        return true;
+      }
+      const std::wstring wide = ToWide(held_);
+      const size_t copied = std::min(static_cast<size_t>(wParam) - 1, wide.size());
+      std::memcpy(out, wide.data(), copied * sizeof(wchar_t));
+      out[copied] = L'\0';
+      result = static_cast<LRESULT>(copied);
+      return true;
+    }
+    case SCI_GETSELECTIONSTART:
+    case SCI_GETSELECTIONEND:
+    case SCI_GETCURRENTPOS:
+    case SCI_GETANCHOR:
+      result = shownPosition(msg);
+      return true;
+    case SCI_SETSEL: {
+      // -1 stands for the end, in the editor's positions too.
+      auto shown = [&](LPARAM held) {
+        return held < 0 ? held : static_cast<LPARAM>(ShownFromHeld(static_cast<size_t>(held)));
+      };
+      settingShown_ = true;
+      result = Send(SCI_SETSEL, static_cast<WPARAM>(shown(static_cast<LPARAM>(wParam))), shown(lParam));
+      settingShown_ = false;
+      return true;
+    }
+    case WM_COPY:
+    case SCI_COPY:
+      CopySelection();
+      result = 0;
+      return true;
+    case WM_KEYDOWN:
+      // The editor copies what it shows, the pieces' own line breaks too.
+      if (GetKeyState(VK_CONTROL) < 0 && (wParam == 'C' || wParam == VK_INSERT)) {
+        CopySelection();
+        result = 0;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+size_t ReplyTextBox::ShownFromHeld(size_t held) const {
+  const auto before = std::upper_bound(pieceStarts_.begin(), pieceStarts_.end(), held);
+  return held + 2 * static_cast<size_t>(before - pieceStarts_.begin());
+}
+
+size_t ReplyTextBox::HeldFromShown(size_t shown) const {
+  // The CR LF before piece i stands at pieceStarts_[i] + 2 i.
+  size_t low = 0;
+  size_t high = pieceStarts_.size();
+  while (low < high) {
+    const size_t mid = (low + high) / 2;
+    if (pieceStarts_[mid] + 2 * mid < shown) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low > 0 && shown < pieceStarts_[low - 1] + 2 * low) return pieceStarts_[low - 1];  // inside a CR LF
+  return shown - 2 * low;
+}
+
+void ReplyTextBox::CopySelection() const {
+  const auto start = static_cast<size_t>(Send(SCI_GETSELECTIONSTART));
+  const auto end = static_cast<size_t>(Send(SCI_GETSELECTIONEND));
+  if (end > start && end <= held_.size()) PutClipboardText(Handle(), held_.substr(start, end - start));
 }
 
 std::string_view ReplyTextBox::Content() const {
@@ -90,10 +228,44 @@ long ReplyTextBox::ToByte(long chars) const {
 
 void ReplyTextBox::SelectBytes(long anchor, long caret) { Send(SCI_SETSEL, anchor, caret); }
 
-void ReplyTextBox::ReplaceText(const Text& text) {
+ReplyTextBox::ShownText ReplyTextBox::Prepare(Text text) {
+  ShownText prepared;
+  text.resize(std::strlen(text.c_str()));
+  prepared.pieceStarts = PieceStarts(text, kPiecedLineBytes, kPieceBytes);
+  if (!prepared.pieceStarts.empty()) {
+    prepared.shown.reserve(text.size() + 2 * prepared.pieceStarts.size());
+    size_t from = 0;
+    for (size_t start : prepared.pieceStarts) {
+      prepared.shown.append(text, from, start - from);
+      prepared.shown += "\r\n";
+      from = start;
+    }
+    prepared.shown.append(text, from, Text::npos);
+  }
+  prepared.held = std::move(text);
+  return prepared;
+}
+
+void ReplyTextBox::ShowPrepared(ShownText text) {
+  settingShown_ = true;
+  Send(SCI_SETREADONLY, FALSE);
   Send(SCI_SETUNDOCOLLECTION, FALSE);
-  SetBoxText(text);
+  held_.clear();
+  pieceStarts_.clear();
+  wideLength_.reset();
+  if (text.pieceStarts.empty()) {
+    SetBoxText(text.held);
+  } else {
+    SetBoxText(text.shown);
+    held_ = std::move(text.held);
+    pieceStarts_ = std::move(text.pieceStarts);
+  }
   Send(SCI_SETUNDOCOLLECTION, TRUE);
+  // Typed into, the pieces would no longer be the reply; nor may the
+  // editor's own menu copy them with their line breaks.
+  Send(SCI_SETREADONLY, ShowsPieces());
+  Send(SCI_USEPOPUP, ShowsPieces() ? SC_POPUP_NEVER : SC_POPUP_ALL);
+  settingShown_ = false;
 }
 
 bool ReplyTextBox::IsEmpty() const { return Send(SCI_GETLENGTH) <= 0; }

@@ -2,8 +2,12 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
+
 #include "framework/gbk_bytes.h"
 #include "framework/web/http_helpers.h"
+#include "framework/web/reply_decoders.h"
+#include "framework/web/script_decoders.h"
 
 namespace corvala {
 namespace {
@@ -93,6 +97,32 @@ std::size_t GbkByteOffset(std::string_view text, int chars) {
   return at;
 }
 
+std::vector<std::size_t> PieceStarts(std::string_view text, std::size_t longLine, std::size_t pieceBytes) {
+  // A break just after a space within this much of the piece's end reads
+  // better than one inside a word.
+  const std::size_t spaceReach = pieceBytes / 8;
+  std::vector<std::size_t> starts;
+  std::size_t line = 0;
+  while (line < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", line);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - line > longLine) {
+      std::size_t pieceStart = line;
+      std::size_t lastSpace = 0;
+      for (std::size_t at = line; at < end; at += GbkCharLength(text, at)) {
+        if (at - pieceStart >= pieceBytes) {
+          const std::size_t start = lastSpace > pieceStart && at - lastSpace <= spaceReach ? lastSpace : at;
+          starts.push_back(start);
+          pieceStart = start;
+        }
+        if (text[at] == ' ') lastSpace = at + 1;
+      }
+    }
+    line = end + 1;
+  }
+  return starts;
+}
+
 std::optional<CharRange> FindDownRange(std::string_view text, std::string_view find, CharRange selection) {
   if (find.empty()) return std::nullopt;
   const int from = selection.start + (selection.length > 0 ? selection.length : 0);
@@ -122,6 +152,17 @@ PanelStep PanelWheelStep(int position, int distance) {
   if (next < 0) next = 0;
   if (next < kPanelMaxPosition) return {next, -next};
   return {kPanelMaxPosition, std::nullopt};
+}
+
+Text DecodeReplyText(const Bytes& body, const ReplyDecoding& decoding) {
+  Text text;
+  if (decoding.gbk) {
+    text = BytesToText(body);
+    text.resize(std::min(text.size(), text.find('\0')));
+  } else {
+    text = Utf8ToGbk(body);
+  }
+  return decoding.unescape ? UnescapeUnicode(text) : text;
 }
 
 }  // namespace corvala

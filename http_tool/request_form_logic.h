@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "framework/codepage.h"
 
@@ -28,6 +29,16 @@ Text ReplaceTimeMarker(const Text& text, const Text& stamp);
 // replaced by the file bytes.
 Bytes SubstituteFileBytes(const Text& body, const Bytes& file);
 
+// How a reply's body becomes the text the reply box shows.
+struct ReplyDecoding {
+  // GBK解码: the bytes as they came, up to the first zero byte; otherwise
+  // (URF8解码, 返回图片) read as UTF-8.
+  bool gbk = true;
+  // USC2解码: "\u" escapes then become their characters.
+  bool unescape = false;
+};
+Text DecodeReplyText(const Bytes& body, const ReplyDecoding& decoding);
+
 inline constexpr const char kBadPortMessage[] = "抱歉,请您输入1到65535之间的端口！";
 // The message that refuses a submit, checked before the form takes or
 // empties anything: an empty URL, a port that is no number from 1 to 65535,
@@ -42,6 +53,12 @@ int GbkCharCount(std::string_view bytes);
 // The byte offset at which the character with index `chars` begins (the
 // text's length when it has fewer characters).
 std::size_t GbkByteOffset(std::string_view text, int chars);
+
+// Where the reply box shows a line longer than `longLine` bytes in pieces:
+// the offsets of the bytes that begin a piece, in order, each the start of a
+// character inside such a line, about `pieceBytes` apart (just after a
+// space where one is near). Empty when no line is that long.
+std::vector<std::size_t> PieceStarts(std::string_view text, std::size_t longLine, std::size_t pieceBytes);
 
 // A selection of the reply box, in characters.
 struct CharRange {

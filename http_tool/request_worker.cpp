@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "framework/com_apartment.h"
+#include "framework/web/reply_decoders.h"
+
 namespace corvala {
 namespace {
 
@@ -30,6 +33,21 @@ DWORD WINAPI RunJob(void* context) {
 }
 
 }  // namespace
+
+void PrepareReply(RequestOutcome& outcome, const ReplyPlan& plan) {
+  outcome.asPicture = plan.asPicture;
+  if (!plan.asPicture) {
+    outcome.text = ReplyTextBox::Prepare(DecodeReplyText(outcome.body, plan.decoding));
+    return;
+  }
+  // The raw bytes of a picture reply need no text.
+  outcome.pictureBytes = plan.base64 ? Base64Decode(DecodeReplyText(outcome.body, plan.decoding), true) : outcome.body;
+  if (outcome.pictureBytes.empty()) return;
+  // The system's picture loader (GIF) is a COM object.
+  ComInitialize();
+  outcome.picture = forms::Bitmap::FromFile(outcome.pictureBytes.data(), outcome.pictureBytes.size());
+  ComUninitialize();
+}
 
 std::optional<RequestOutcome> SendAside(std::function<RequestOutcome()> send) {
   auto job = std::make_shared<Job>();

@@ -4,19 +4,44 @@
 // keeps them waiting (Wine's WinHttp object even past its receive time-out),
 // and the WinHttp object's own wait inside Send swallows the quit message
 // that closing the window posts; on a thread of their own neither can hold
-// the window or outlive the program.
+// the window or outlive the program. The same thread also makes the reply
+// ready to show: decoding megabytes to text, or a picture of millions of
+// pixels, holds a window for seconds under Wine.
 #include <functional>
 #include <optional>
 
 #include "framework/codepage.h"
+#include "framework/forms/bitmap.h"
+#include "http_tool/reply_text_box.h"
+#include "http_tool/request_form_logic.h"
 
 namespace corvala {
+
+// What the form does with a reply, as its options stood at the submit.
+struct ReplyPlan {
+  ReplyDecoding decoding;
+  // 返回图片: the reply goes to the picture box, Base64-decoded first when
+  // `base64` (Base64解码(针对图片)) is chosen.
+  bool asPicture = false;
+  bool base64 = false;
+};
 
 struct RequestOutcome {
   Bytes body;
   Text replyCookies;
   Text replyHeaders;
+  // Worked out by PrepareReply.
+  bool asPicture = false;
+  // In text mode: the text as the reply box is to show it.
+  ReplyTextBox::ShownText text;
+  // In picture mode: the bytes the picture box is to hold, and the picture
+  // decoded from them (empty when they are none).
+  Bytes pictureBytes;
+  forms::Bitmap picture;
 };
+
+// Fills in the text, or the picture, of the outcome as the plan says.
+void PrepareReply(RequestOutcome& outcome, const ReplyPlan& plan);
 
 // Runs `send` on a new thread and dispatches the calling thread's messages
 // until it has returned. Nothing when the program's quit message came first:

@@ -31,8 +31,13 @@ bool PictureBox::SetImage(const unsigned char* data, size_t size) {
 }
 
 bool PictureBox::SetBytes(Bytes bytes) {
+  Bitmap picture = bytes.empty() ? Bitmap{} : Bitmap::FromFile(bytes.data(), bytes.size());
+  return SetDecodedBytes(std::move(bytes), std::move(picture));
+}
+
+bool PictureBox::SetDecodedBytes(Bytes bytes, Bitmap picture) {
   bytes_ = std::move(bytes);
-  picture_ = bytes_.empty() ? Bitmap{} : Bitmap::FromFile(bytes_.data(), bytes_.size());
+  picture_ = bytes_.empty() ? Bitmap{} : std::move(picture);
   Redraw();
   return bytes_.empty() || !picture_.empty();
 }

@@ -18,6 +18,9 @@ class PictureBox : public Control {
   // Keeps the bytes, whatever they are, and shows them when they are a
   // picture; true when they are one (or empty, which removes the picture).
   bool SetBytes(Bytes bytes);
+  // The same with the picture already decoded from the bytes (on another
+  // thread: a picture of millions of pixels takes seconds to decode).
+  bool SetDecodedBytes(Bytes bytes, Bitmap picture);
   // The bytes last given (also those of the row's image); empty after
   // SetBytes({}).
   const Bytes& HeldBytes() const { return bytes_; }

@@ -69,51 +69,6 @@ const Text kNoReply = "抱歉,没有任何返回内容,请获取数据文本后�
 
 bool IsWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
-// A PNG file of one colour, stored without compression, so the test knows
-// every pixel of the picture it serves.
-std::string SolidPng(int width, int height, uint32_t rgb) {
-  auto crc = [](const std::string& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-      c ^= b;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
-  };
-  auto be32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
-  };
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
-  };
-  std::string rows;
-  for (int y = 0; y < height; ++y) {
-    rows += '\0';
-    for (int x = 0; x < width; ++x) {
-      rows += static_cast<char>(rgb >> 16);
-      rows += static_cast<char>(rgb >> 8);
-      rows += static_cast<char>(rgb);
-    }
-  }
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : rows) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  const auto n = static_cast<uint16_t>(rows.size());
-  std::string zlib = "\x78\x01";
-  zlib += '\x01';  // the last block, stored
-  zlib += static_cast<char>(n & 0xFF);
-  zlib += static_cast<char>(n >> 8);
-  zlib += static_cast<char>(~n & 0xFF);
-  zlib += static_cast<char>((~n >> 8) & 0xFF);
-  zlib += rows + be32((b << 16) | a);
-  const std::string header = be32(static_cast<uint32_t>(width)) + be32(static_cast<uint32_t>(height)) +
-                             std::string("\x08\x02\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", "");
-}
-
 std::string Base64(const std::string& bytes) {
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -130,21 +85,10 @@ std::string Base64(const std::string& bytes) {
 }
 
 // A PNG header naming 16384 x 16384 pixels (within the side limit, a
-// gigabyte of pixels) followed by the first rows only.
+// gigabyte of pixels) followed by the first rows only (the chunks after the
+// 33 bytes of signature and header chunk of a picture of one pixel).
 std::string OversizedPng() {
-  std::string png = SolidPng(1, 1, 0);
-  const auto be32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
-  };
-  std::string header = be32(16384) + be32(16384) + std::string("\x08\x02\x00\x00\x00", 5);
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : "IHDR" + header) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-  }
-  png.replace(16, 17, header + be32(c ^ 0xFFFFFFFFu));
-  return png + std::string(300 * 1024, '\0');
+  return PngStart(16384, 16384) + SolidPng(1, 1, 0).substr(33) + std::string(300 * 1024, '\0');
 }
 
 // Lines of GBK text, Chinese and ASCII mixed, of about `bytes` bytes.
@@ -155,6 +99,15 @@ std::string LongGbkText(size_t bytes) {
     text += std::to_string(line) + " 中文的一行 abcdefghijklmnopqrstuvwxyz 0123456789\r\n";
   }
   return text;
+}
+
+// The same without a line break: one line of about `bytes` bytes.
+std::string OneLongLine(size_t bytes) {
+  std::string line;
+  for (char c : LongGbkText(bytes)) {
+    if (c != '\r' && c != '\n') line += c;
+  }
+  return line;
 }
 
 // A GBK reply with each kind of line break and bytes that form no GBK
@@ -200,6 +153,12 @@ class DraveshTest : public ::testing::Test {
     oversized.headerLines = {"Content-Type: image/png"};
     oversized.body = OversizedPng();
     suite->server.SetReply("/oversized-png", oversized);
+    CannedReply forged;
+    forged.headerLines = {"Content-Type: image/png"};
+    // 560 bytes naming 8192 x 8192 pixels (within the limits): the data
+    // could not hold a hundredth of their rows.
+    forged.body = PngWithShortData(8192, 8192, 560);
+    suite->server.SetReply("/forged-png", forged);
     CannedReply raw;
     raw.body = RawReply() + std::string("\0after the zero", 15);
     suite->server.SetReply("/raw", raw);
@@ -212,6 +171,9 @@ class DraveshTest : public ::testing::Test {
     CannedReply longText;
     longText.body = LongGbkText(10 * 1024 * 1024);
     suite->server.SetReply("/long-text", longText);
+    CannedReply oneLine;
+    oneLine.body = OneLongLine(10 * 1024 * 1024);
+    suite->server.SetReply("/one-line", oneLine);
     // A proxied request names the whole URL; Wine's WinINet adds the port.
     CannedReply proxied;
     proxied.body = "via proxy";
@@ -601,6 +563,24 @@ TEST_F(DraveshTest, PictureRepliesShowInThePictureBoxAndLeaveTheTextBoxes) {
   memory.cb = sizeof(memory);
   ASSERT_TRUE(GetProcessMemoryInfo(suite->dravesh->process(), &memory, sizeof(memory)));
   EXPECT_LT(memory.PeakWorkingSetSize, size_t{400} << 20);
+
+  // Nor is a header whose data is far shorter than its rows need: refused
+  // at once, as a bad picture, while the window answers.
+  {
+    AnswerProbe probe(Main(), 1, 20000);
+    Get("/forged-png");
+    PumpFor(300);
+    probe.Stop();
+    EXPECT_LT(probe.LongestMs(0), 3000) << "the window answers while the picture is refused";
+  }
+  const Image forgedShot = CaptureWindow(Ctl(kPictureId));
+  EXPECT_FALSE(SameColour(forgedShot.At(10, 10), Rgb(0, 0, 0))) << std::hex << forgedShot.At(10, 10);
+  PROCESS_MEMORY_COUNTERS afterForged{};
+  afterForged.cb = sizeof(afterForged);
+  ASSERT_TRUE(GetProcessMemoryInfo(suite->dravesh->process(), &afterForged, sizeof(afterForged)));
+  EXPECT_LT(afterForged.PeakWorkingSetSize - memory.PeakWorkingSetSize, size_t{64} << 20)
+      << "nothing is set aside for the pixels it names";
+  EXPECT_EQ(Field(kReplyId), "hello");
   Choose(kGbkId);
 }
 
@@ -640,6 +620,39 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
   SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
   ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
   EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
+}
+
+TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindowAnswers) {
+  const std::string line = OneLongLine(10 * 1024 * 1024);
+  const size_t characters = ToWide(line).size();
+  Type(kUrlId, Server().Url("/one-line"));
+  {
+    AnswerProbe probe(Main(), 1, 20000);
+    Submit();
+    EXPECT_EQ(WaitForReplyLength(characters), characters);
+    // Shown at its end, as the reader scrolls there.
+    SendMessageTimeoutW(Ctl(kReplyId), WM_VSCROLL, SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+    SendMessageTimeoutW(Ctl(kReplyId), WM_HSCROLL, SB_RIGHT, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+    PumpFor(500);
+    probe.Stop();
+    // Laid out whole, such a line held the window for seconds even at a
+    // light load; in pieces it answers within a tenth of that.
+    EXPECT_LT(probe.LongestMs(0), 1500) << "the window answers while the line goes in and shows";
+    EXPECT_EQ(probe.Misses(0), 0);
+  }
+  EXPECT_TRUE(ReadEditorText(Ctl(kReplyId)) == line) << "every byte as it came";
+  // The last line's number, which occurs once, found from the start and
+  // selected where it is.
+  const size_t lastStart = line.rfind("0123456789", line.size() - 11) + 10;
+  const std::string last = line.substr(lastStart, line.find(' ', lastStart) + 1 - lastStart);
+  const size_t at = line.find(last);
+  ASSERT_EQ(at, line.rfind(last));
+  Type(kFindTextId, last);
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplyByteSelection(), std::make_pair(static_cast<int>(at), static_cast<int>(at + last.size())));
+  Get("/text");
+  EXPECT_EQ(Field(kReplyId), "hello");
 }
 
 TEST_F(DraveshTest, TheTickSendsTheRequestThroughTheTypedProxy) {

@@ -487,6 +487,22 @@ std::vector<unsigned char> PngHeaderNaming(uint32_t width, uint32_t height) {
   return file;
 }
 
+// Each file refused, with no more than 64 MB set aside meanwhile.
+template <class Cases>
+void ExpectRefusedWithoutTheirRoom(const Cases& cases) {
+  PROCESS_MEMORY_COUNTERS before{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    EXPECT_FALSE(DecodePicture(c.file.data(), c.file.size(), image));
+    EXPECT_TRUE(image.empty());
+  }
+  PROCESS_MEMORY_COUNTERS after{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after)));
+  EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, size_t{64} << 20);
+}
+
 TEST(PicturesFromBytes, HeadersNamingMorePixelsThanTheLimitAreRefusedBeforeTheirRoomIsTaken) {
   // 16384 x 16384 keeps within the side limit but names a gigabyte of
   // pixels; a file of a few hundred bytes must not make the decoder set it
@@ -506,17 +522,51 @@ TEST(PicturesFromBytes, HeadersNamingMorePixelsThanTheLimitAreRefusedBeforeTheir
     const char* what;
     const std::vector<unsigned char>& file;
   } cases[] = {{"png", png}, {"png one row over", pngJustOver}, {"jpeg", jpeg}, {"bmp", bmp}, {"gif", gif}};
-  PROCESS_MEMORY_COUNTERS before{};
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before)));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Image image;
-    EXPECT_FALSE(DecodePicture(c.file.data(), c.file.size(), image));
-    EXPECT_TRUE(image.empty());
+  ExpectRefusedWithoutTheirRoom(cases);
+}
+
+// The file with one more chunk, its checksum right.
+std::vector<unsigned char> WithChunk(std::vector<unsigned char> file, const char* type,
+                                     const std::vector<unsigned char>& data) {
+  std::vector<unsigned char> chunk(type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : chunk) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
-  PROCESS_MEMORY_COUNTERS after{};
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after)));
-  EXPECT_LT(after.PeakWorkingSetSize - before.PeakWorkingSetSize, size_t{64} << 20);
+  crc ^= 0xFFFFFFFFu;
+  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<unsigned char>(data.size() >> shift));
+  file.insert(file.end(), chunk.begin(), chunk.end());
+  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<unsigned char>(crc >> shift));
+  return file;
+}
+
+TEST(PicturesFromBytes, PngWhoseDataIsShorterThanItsRowsNeedIsRefusedBeforeItsRoomIsTaken) {
+  // 8192 x 8192 keeps within the limits, but its 200 MB of rows cannot come
+  // out of a few hundred bytes of compressed data, nor out of several
+  // chunks of it that are all too short together.
+  const std::vector<unsigned char> start = {0x78, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00};  // a stored block begins
+  std::vector<unsigned char> data = start;
+  data.resize(520, 0);
+  const auto forged = WithChunk(WithChunk(PngHeaderNaming(8192, 8192), "IDAT", data), "IEND", {});
+  std::vector<unsigned char> split = PngHeaderNaming(8192, 8192);
+  for (int i = 0; i < 8; ++i) split = WithChunk(split, "IDAT", i ? std::vector<unsigned char>(20000, 0) : data);
+  split = WithChunk(split, "IEND", {});
+  struct Case {
+    const char* what;
+    const std::vector<unsigned char>& file;
+  } cases[] = {{"one chunk", forged}, {"eight chunks", split}};
+  ExpectRefusedWithoutTheirRoom(cases);
+  // A picture's data split over two chunks counts whole.
+  std::vector<unsigned char> tiny(kTinyPng, kTinyPng + 33);  // signature and header
+  const std::vector<unsigned char> idat(kTinyPng + 41, kTinyPng + 41 + 0x15);
+  tiny = WithChunk(tiny, "IDAT", std::vector<unsigned char>(idat.begin(), idat.begin() + 10));
+  tiny = WithChunk(tiny, "IDAT", std::vector<unsigned char>(idat.begin() + 10, idat.end()));
+  tiny = WithChunk(tiny, "IEND", {});
+  Image image;
+  ASSERT_TRUE(DecodePicture(tiny.data(), tiny.size(), image));
+  EXPECT_EQ(image.width, 2);
 }
 
 TEST(PicturesFromBytes, JpegWhoseDataEndsEarlyKeepsItsDecodedRowsAndShowsTheRestGrey) {

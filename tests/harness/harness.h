@@ -8,6 +8,7 @@
 #include "tests/harness/fake_launcher.h"
 #include "tests/harness/large_json.h"
 #include "tests/harness/paths.h"
+#include "tests/harness/png_file.h"
 #include "tests/harness/program_run.h"
 #include "tests/harness/remote_read.h"
 #include "tests/harness/screenshot.h"

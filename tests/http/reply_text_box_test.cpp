@@ -110,5 +110,63 @@ TEST_F(ReplyTextBoxTest, SelectionCountsCharactersAfterDoubleByteTextAndLineBrea
   EXPECT_EQ(SendMessageW(hwnd, SCI_GETSELECTIONEMPTY, 0, 0), TRUE) << "from -1: nothing selected";
 }
 
+// The clipboard's text, as GBK.
+Text ClipboardText() {
+  Text text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = FromWide(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(ReplyTextBoxTest, ALineOfMegabytesShowsInPiecesButIsReadSelectedAndCopiedAsItCame) {
+  Text reply = "头\r\n";
+  for (int i = 0; reply.size() < 1'200'000; ++i) reply += std::to_string(i) + " 中文abc ";
+  reply += "\n尾";
+  const size_t middle = reply.find(" 54321 ") + 1;
+  ASSERT_NE(middle, Text::npos + 1);
+  const CharRange chars{GbkCharCount(std::string_view(reply).substr(0, middle)), 5};
+  auto check = [&](const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_TRUE(box->ShowsPieces());
+    // Its own lines are many, none of them long.
+    EXPECT_GT(SendMessageW(hwnd, SCI_GETLINECOUNT, 0, 0), 50);
+    EXPECT_EQ(box->BoxText(), reply);
+    EXPECT_EQ(SendMessageW(hwnd, SCI_GETLENGTH, 0, 0), static_cast<LRESULT>(reply.size()));
+    const std::wstring wide = ToWide(reply);
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(wide.size()));
+    std::wstring got(wide.size() + 1, L'\0');
+    got.resize(static_cast<size_t>(SendMessageW(hwnd, WM_GETTEXT, got.size(), reinterpret_cast<LPARAM>(got.data()))));
+    EXPECT_TRUE(got == wide);
+    // A selection deep in the long line, in characters and in bytes.
+    box->SetSelection(chars);
+    EXPECT_EQ(box->Selection(), chars);
+    EXPECT_EQ(ByteSelection(), std::make_pair(static_cast<long>(middle), static_cast<long>(middle + 5)));
+    SendMessageW(hwnd, SCI_SETSEL, middle, middle + 5);
+    EXPECT_EQ(box->Selection(), chars);
+    // Copied as it came, without the pieces' line breaks.
+    const size_t from = reply.find(" 50000 ") + 1;
+    const size_t to = reply.find(" 56000 ") + 1;
+    SendMessageW(hwnd, SCI_SETSEL, from, to);
+    SendMessageW(hwnd, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(), reply.substr(from, to - from));
+    EXPECT_TRUE(SendMessageW(hwnd, SCI_GETREADONLY, 0, 0)) << "typing would part what shows from what it holds";
+  };
+  box->ReplaceText(reply);
+  check("replaced");
+  box->ReplaceText("短回复");
+  EXPECT_FALSE(box->ShowsPieces());
+  EXPECT_FALSE(SendMessageW(hwnd, SCI_GETREADONLY, 0, 0));
+  EXPECT_EQ(box->BoxText(), "短回复");
+  // Set by another program as an edit box is, it is pieced all the same.
+  ASSERT_TRUE(SetWindowTextW(hwnd, ToWide(reply).c_str()));
+  check("set as a window text");
+}
+
 }  // namespace
 }  // namespace corvala

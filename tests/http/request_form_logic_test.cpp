@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+
+#include "framework/gbk_bytes.h"
 
 namespace corvala {
 namespace {
@@ -128,6 +131,42 @@ TEST(FindUp, LastOccurrenceStartingBeforeTheSelection) {
   };
   for (const Case& c : cases) EXPECT_EQ(FindUpRange(text, "abc", c.selection), c.found) << c.selection.start;
   EXPECT_EQ(FindUpRange(text, "\r\n", {8, 0}), (CharRange{4, 1}));
+}
+
+TEST(PieceStarts, OnlyLongLinesArePiecedAndNeverInsideACharacterOrALineBreak) {
+  using Starts = std::vector<std::size_t>;
+  struct Case {
+    const char* what;
+    Text text;
+    Starts want;
+  } cases[] = {
+      {"no line longer than the bound", "0123456789\r\n0123456789\n", {}},
+      {"every piece's length", "abcdefghijklmnopqrstuvwxyz0123456789", {16, 32}},
+      {"just after a space near the end", "aaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", {15, 31}},
+      {"a short line before the long one", "short\r\nabcdefghijklmnopqrstuvwxyz0123456789\r\nend", {23, 39}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PieceStarts(c.text, 20, 16), c.want);
+  }
+  // Double-byte characters, a lone lead byte and lone line breaks: each
+  // piece begins where a character begins, never between CR and LF.
+  Text mixed;
+  for (int i = 0; i < 40; ++i) mixed += i % 7 ? "中" : "a\x81";
+  mixed += "\r\n";
+  for (int i = 0; i < 40; ++i) mixed += "文x";
+  mixed += "\r";
+  const Starts starts = PieceStarts(mixed, 20, 9);
+  ASSERT_GT(starts.size(), 10u);
+  std::vector<bool> characterStart(mixed.size(), false);
+  for (std::size_t at = 0; at < mixed.size(); at += GbkCharLength(mixed, at)) characterStart[at] = true;
+  for (std::size_t start : starts) {
+    ASSERT_LT(start, mixed.size());
+    EXPECT_TRUE(characterStart[start]) << start;
+    EXPECT_NE(mixed[start], '\n') << start;
+    EXPECT_NE(mixed[start], '\r') << start;
+  }
+  EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
 }
 
 TEST(PanelWheel, FortyFivePixelsANotchWithinTheLimits) {
