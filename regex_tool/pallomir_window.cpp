@@ -100,8 +100,14 @@ std::vector<ControlRow> WindowRows() {
   matchList.style = LVS_OWNERDATA;
   rows.push_back(OnPage(matchList, 2));
 
-  // Tab 3 "替换结果".
-  rows.push_back(OnPage(MultiLineEdit("编辑框_替换结果", 0, 23, 536, 343), 3));
+  // Tab 3 "替换结果": a box that lays out a large text at once. The
+  // replace result of a pattern that matches empty text is three times its
+  // source, and under Wine the system's edit box takes seconds to wrap a
+  // few hundred thousand characters (minutes for one long line) before the
+  // window can answer again.
+  ControlRow result = MakeRow(forms::LargeTextBoxKind, "编辑框_替换结果", 0, 23, 536, 343);
+  result.exStyle = WS_EX_CLIENTEDGE;
+  rows.push_back(OnPage(result, 3));
 
   // Tab 4 "代码生成".
   rows.push_back(OnPage(MakeRow(forms::TransparentLabelKind, "透明标签2", 8, 30, 64, 20, "生成类型："), 4));
