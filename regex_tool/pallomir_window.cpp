@@ -285,7 +285,7 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
     forms::ListView::Row row{std::to_string(i), regex.取匹配文本(i)};
     for (int j = 1; j <= groups; ++j) row.push_back(regex.取子匹配文本(i, j));
     found.push_back(std::move(row));
-    // Answering after every cell would cost more than the cells do.
+    // Answering after every row would cost more than the rows do.
     if (PumpDue()) {
       list->AppendRows(found);
       found.clear();
