@@ -1,9 +1,18 @@
-// Pallomir's 匹配 on many matches, driven from outside as a user would: the
-// time from the click to the list filled (匹配 enabled again) after a first
-// run on a short text, the longest
-// time the window takes to answer WM_NULL meanwhile, and, with "close", the
-// time from WM_CLOSE in the middle of the run to the end of the program.
-//   pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty [close] [limit seconds]
+// Pallomir's 匹配 and 替换 on many matches, driven from outside as a user
+// would, after a first run on a short text (so the figures leave out the
+// loading of the system's regular-expression library, a second or two under
+// Wine on a busy machine, which only the first run of a program pays):
+//   pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty [phase] [limit seconds]
+// phase:
+//   list (the default)  the time from the click to the list filled (匹配
+//                       enabled again) and the longest WM_NULL answer meanwhile;
+//   close               WM_CLOSE 1 s into the run: the time to the program's end;
+//   again               the list filled, then a second run of another
+//                       pattern ("(ab)12\r", a twelfth of the rows): its time
+//                       and longest answer, the old rows going first;
+//   close-full          the list filled, then WM_CLOSE: the time to the end;
+//   replace             替换 instead: the time to the result shown (替换
+//                       enabled again) and the longest answer meanwhile.
 // plain: "ab\d+" over <matches> times "ab12 ", twelve to a line;
 // groups: "(ab)(\d+)" over the same text; empty: "x*" over <matches> - 1
 // characters, lines of 58 "b", a pattern that matches empty text at every
@@ -13,8 +22,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "tests/harness/harness.h"
@@ -25,12 +36,20 @@ namespace {
 
 constexpr int kPatternId = 1002;
 constexpr int kMatchId = 1004;
+constexpr int kReplaceId = 1005;
 constexpr int kSourceId = 1019;
 constexpr int kListId = 1020;
+constexpr int kReplaceResultId = 1021;
 
 LRESULT RowCount(HWND list) {
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;
+  return static_cast<LRESULT>(answer);
+}
+
+LRESULT TextLength(HWND box) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 1000, &answer)) return -1;
   return static_cast<LRESULT>(answer);
 }
 
@@ -43,93 +62,174 @@ bool SetTextPatiently(HWND window, int id, const std::string& text) {
                              SMTO_NORMAL, 600000, &result) != 0 && result;
 }
 
+struct Workload {
+  std::string pattern;
+  std::string source;
+};
+
+Workload WorkloadOf(const std::string& shape, long matches) {
+  Workload work;
+  if (shape == "empty") {
+    work.pattern = "x*";
+    const size_t length = static_cast<size_t>(matches > 0 ? matches - 1 : 0);
+    while (work.source.size() < length) work.source += std::string(58, 'b') + "\r\n";
+    work.source.resize(length);
+  } else {
+    work.pattern = shape == "groups" ? "(ab)(\\d+)" : "ab\\d+";
+    work.source.reserve(static_cast<size_t>(matches) * 6);
+    for (long i = 0; i < matches; ++i) work.source += (i % 12 == 11) ? "ab12\r\n" : "ab12 ";
+  }
+  return work;
+}
+
+class Session {
+ public:
+  Session(const std::wstring& exe, double limitMs) : limitMs_(limitMs) {
+    StartOptions options;
+    options.exe = exe;
+    run_ = ProgramRun::Start(options);
+    window_ = run_ ? run_->WaitForMainWindow() : nullptr;
+    if (!window_) return;
+    list_ = FindControl(window_, kListId);
+    match_ = FindControl(window_, kMatchId);
+    replace_ = FindControl(window_, kReplaceId);
+    ok_ = SetTextPatiently(window_, kPatternId, "a") && SetTextPatiently(window_, kSourceId, "a");
+    if (!ok_) return;
+    ClickControl(window_, kMatchId);
+    WaitUntil([&] { return !IsWindowEnabled(match_); }, 2000);
+    WaitUntil([&] { return IsWindowEnabled(match_) != FALSE; }, 60000);
+  }
+  ~Session() {
+    if (run_) run_->Kill();
+  }
+
+  bool Ok() const { return ok_; }
+  HWND Window() const { return window_; }
+  HWND List() const { return list_; }
+  bool SetWork(const Workload& work) {
+    const bool set = SetTextPatiently(window_, kPatternId, work.pattern) &&
+                     SetTextPatiently(window_, kSourceId, work.source);
+    PumpFor(500);
+    return set;
+  }
+
+  // Clicks `button` and waits until it is enabled again: the time taken,
+  // -1 when the limit came first; with `closeAfterMs`, WM_CLOSE then.
+  double RunOnce(HWND button, AnswerProbe* probe, double closeAfterMs = -1) {
+    const double start = NowMs();
+    ClickControl(window_, GetDlgCtrlID(button));
+    WaitUntil([&] { return !IsWindowEnabled(button); }, 5000);
+    for (;;) {
+      PumpFor(5);  // the fake launcher answers the heartbeat
+      const double now = NowMs() - start;
+      if (now > limitMs_) return -1;
+      if (closeAfterMs >= 0 && now > closeAfterMs) {
+        rowsAtClose_ = RowCount(list_);
+        return now;
+      }
+      if (IsWindowEnabled(button)) {
+        if (probe) probe->Stop();
+        return now;
+      }
+    }
+  }
+
+  // WM_CLOSE and the time to the program's end; -1 when it did not end.
+  double CloseAndWait() {
+    const double start = NowMs();
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    DWORD exitCode = 0;
+    return run_->WaitForExit(static_cast<unsigned>(limitMs_), &exitCode) ? NowMs() - start : -1;
+  }
+
+  HWND MatchButton() const { return match_; }
+  HWND ReplaceButton() const { return replace_; }
+  LRESULT RowsAtClose() const { return rowsAtClose_; }
+  double LimitMs() const { return limitMs_; }
+
+ private:
+  double limitMs_;
+  std::unique_ptr<ProgramRun> run_;
+  HWND window_ = nullptr;
+  HWND list_ = nullptr;
+  HWND match_ = nullptr;
+  HWND replace_ = nullptr;
+  bool ok_ = false;
+  LRESULT rowsAtClose_ = -1;
+};
+
+const char* Unfinished(double took) { return took < 0 ? "  [limit reached: not done]" : ""; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty [close] [limit s]\n");
+    std::fprintf(stderr, "usage: pallomir_match_bench <Pallomir.exe> <matches> plain|groups|empty "
+                         "[list|close|again|close-full|replace] [limit s]\n");
     return 2;
   }
   const std::wstring exe = corvala::ToWide(argv[1]);
   const long matches = std::atol(argv[2]);
   const std::string shape = argv[3];
   int next = 4;
-  const bool close = argc > next && std::string(argv[next]) == "close";
-  if (close) ++next;
+  std::string phase = "list";
+  if (argc > next && !std::isdigit(static_cast<unsigned char>(argv[next][0]))) phase = argv[next++];
   const double limitMs = (argc > next ? std::atof(argv[next]) : 300) * 1000;
 
-  std::string pattern, source;
-  if (shape == "empty") {
-    pattern = "x*";
-    const size_t length = static_cast<size_t>(matches > 0 ? matches - 1 : 0);
-    while (source.size() < length) source += std::string(58, 'b') + "\r\n";
-    source.resize(length);
-  } else {
-    pattern = shape == "groups" ? "(ab)(\\d+)" : "ab\\d+";
-    source.reserve(static_cast<size_t>(matches) * 6);
-    for (long i = 0; i < matches; ++i) source += (i % 12 == 11) ? "ab12\r\n" : "ab12 ";
-  }
-
   FakeLauncher launcher;
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  if (!run) return 1;
-  HWND window = run->WaitForMainWindow();
-  if (!window) return 1;
-  HWND list = FindControl(window, kListId);
-  HWND match = FindControl(window, kMatchId);
-  // A first run on a short text, so the figures leave out the loading of the
-  // system's regular-expression library (a second or two under Wine on a
-  // busy machine), which only the first run of a program pays.
-  if (!SetTextPatiently(window, kPatternId, "a") || !SetTextPatiently(window, kSourceId, "a")) return 1;
-  ClickControl(window, kMatchId);
-  WaitUntil([&] { return !IsWindowEnabled(match); }, 2000);
-  WaitUntil([&] { return IsWindowEnabled(match) != FALSE; }, 60000);
-  if (!SetTextPatiently(window, kPatternId, pattern) || !SetTextPatiently(window, kSourceId, source)) return 1;
-  PumpFor(500);
+  Session session(exe, limitMs);
+  if (!session.Ok() || !session.SetWork(WorkloadOf(shape, matches))) return 1;
+  HWND window = session.Window();
 
-  AnswerProbe probe(window, 1, 600000);
-  const double start = NowMs();
-  ClickControl(window, kMatchId);
-  WaitUntil([&] { return !IsWindowEnabled(match); }, 5000);
-  double doneAt = -1, closedAt = -1;
-  LRESULT rowsAtClose = -1;
-  bool timedOut = false;
-  for (;;) {
-    PumpFor(5);  // the fake launcher answers the heartbeat
-    const double now = NowMs() - start;
-    if (now > limitMs) {
-      timedOut = true;
-      break;
-    }
-    if (close && now > 1000) {
-      rowsAtClose = RowCount(list);
-      const double closeStart = NowMs();
-      PostMessageW(window, WM_CLOSE, 0, 0);
-      DWORD exitCode = 0;
-      if (run->WaitForExit(static_cast<unsigned>(limitMs), &exitCode)) closedAt = NowMs() - closeStart;
-      break;
-    }
-    if (IsWindowEnabled(match)) {
-      doneAt = now;
-      break;
-    }
+  if (phase == "replace") {
+    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+    const double took = session.RunOnce(session.ReplaceButton(), &probe);
+    probe.Stop();
+    const LRESULT length = TextLength(FindControl(window, kReplaceResultId));
+    std::printf("%7ld chars   %-6s | replaced %7.0f ms (result %ld chars) | longest answer %6.0f ms%s\n", matches - 1,
+                shape.c_str(), took, static_cast<long>(length), probe.LongestMs(0), Unfinished(took));
+    return 0;
   }
-  probe.Stop();
-  const LRESULT rows = close ? rowsAtClose : RowCount(list);
-  if (close && rowsAtClose < 0 && doneAt >= 0) {
-    std::printf("%7ld matches %-6s | the run ended after %.0f ms, before the close\n", matches, shape.c_str(), doneAt);
-  } else if (close) {
+  if (phase == "close") {
+    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+    const double ran = session.RunOnce(session.MatchButton(), nullptr, 1000);
+    if (session.RowsAtClose() < 0 && ran >= 0) {
+      std::printf("%7ld matches %-6s | the run ended after %.0f ms, before the close\n", matches, shape.c_str(), ran);
+      return 0;
+    }
+    const double closed = session.CloseAndWait();
+    probe.Stop();
     std::printf("%7ld matches %-6s | closed after 1 s of the run (%ld rows): program ended %6.0f ms after "
                 "WM_CLOSE | longest answer %6.0f ms%s\n",
-                matches, shape.c_str(), static_cast<long>(rows), closedAt, probe.LongestMs(0),
-                closedAt < 0 ? "  [did not end]" : "");
-  } else {
-    std::printf("%7ld matches %-6s | listed %8.0f ms (%ld rows) | longest answer %6.0f ms%s\n", matches,
-                shape.c_str(), doneAt, static_cast<long>(rows), probe.LongestMs(0),
-                timedOut ? "  [limit reached: not done]" : "");
+                matches, shape.c_str(), static_cast<long>(session.RowsAtClose()), closed, probe.LongestMs(0),
+                closed < 0 ? "  [did not end]" : "");
+    return 0;
   }
-  run->Kill();
+
+  AnswerProbe probe(window, 2, static_cast<unsigned>(limitMs));
+  const double listed = session.RunOnce(session.MatchButton(), nullptr);
+  const LRESULT rows = RowCount(session.List());
+  if (phase == "list" || listed < 0) {
+    probe.Stop();
+    std::printf("%7ld matches %-6s | listed %8.0f ms (%ld rows) | longest answer %6.0f ms%s\n", matches,
+                shape.c_str(), listed, static_cast<long>(rows), probe.LongestMs(0), Unfinished(listed));
+    return 0;
+  }
+  if (phase == "again") {
+    if (!SetTextPatiently(window, kPatternId, "(ab)12\\r")) return 1;
+    PumpFor(500);
+    probe.SetPhase(1);
+    const double again = session.RunOnce(session.MatchButton(), &probe);
+    std::printf("%7ld matches %-6s | after %ld rows, a run of \"(ab)12\\r\": listed %7.0f ms (%ld rows) | longest "
+                "answer %6.0f ms%s\n",
+                matches, shape.c_str(), static_cast<long>(rows), again, static_cast<long>(RowCount(session.List())),
+                probe.LongestMs(1), Unfinished(again));
+    return 0;
+  }
+  // close-full
+  probe.Stop();
+  const double closed = session.CloseAndWait();
+  std::printf("%7ld matches %-6s | closed with %ld rows listed: program ended %6.0f ms after WM_CLOSE%s\n", matches,
+              shape.c_str(), static_cast<long>(rows), closed, closed < 0 ? "  [did not end]" : "");
   return 0;
 }

@@ -1,7 +1,9 @@
 // Tessivar loading a script of many global functions, driven from outside
 // as a user would: the time from 加载代码 to the list filled and the buttons
 // back, and the longest time the window takes to answer WM_NULL meanwhile,
-// for a first press and a second one on the same code.
+// for a first press and a second one on the same code; after a count above
+// 200, a load of a script of 200 functions (the long list emptied first)
+// and, after the count again, a close: the time to the program's end.
 //   tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...
 // A fake launcher keeps the tool's heartbeat answered; each count gets a
 // fresh program run.
@@ -23,6 +25,8 @@ constexpr int kLoadId = 1001;
 constexpr int kEditorId = 1010;
 constexpr int kFunctionListId = 1011;
 constexpr int kLogId = 1013;
+// The short script loaded after a long one.
+constexpr int kSmallCount = 200;
 
 // One global function per line, with zero to three parameters.
 std::string ScriptOfFunctions(int count) {
@@ -51,6 +55,37 @@ long TextLength(HWND box) {
 
 bool Enabled(HWND button) { return IsWindowEnabled(button) != FALSE; }
 
+// One press of 加载代码 on the editor's code of `count` functions: the time
+// to the list filled and the success line logged, and the longest answer.
+// False when the load did not end within the limit.
+bool Press(HWND window, int count, size_t bytes, const char* press, double limitMs) {
+  HWND list = FindControl(window, kFunctionListId);
+  HWND load = FindControl(window, kLoadId);
+  PumpFor(500);
+  // A window that never answers within the limit counts as that long.
+  AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+  HWND logBox = FindControl(window, kLogId);
+  const long logBefore = TextLength(logBox);
+  const double start = NowMs();
+  ClickControl(window, kLoadId);
+  // Done when the buttons are back after the load has logged.
+  bool done = false;
+  WaitUntil([&] {
+    done = Enabled(load) && Rows(list) == count && TextLength(logBox) > logBefore;
+    return done || NowMs() - start > limitMs;
+  }, static_cast<unsigned>(limitMs) + 1000);
+  const double took = NowMs() - start;
+  probe.Stop();
+  const std::string log = done ? ReadLongText(logBox) : std::string();
+  const std::string tail = "-->当前代码:加载成功";
+  const bool logged = log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
+  std::printf("%6d functions (%8zu bytes) %-11s | loaded %9.0f ms | longest answer %7.0f ms (%ld probes)%s\n",
+              count, bytes, press, took, probe.LongestMs(0), probe.Sends(0),
+              !done ? "  [limit reached: not loaded]" : (logged ? "" : "  [log does not end with the success line]"));
+  std::fflush(stdout);
+  return done;
+}
+
 void Measure(const std::wstring& exe, int count, double limitMs) {
   FakeLauncher launcher;
   StartOptions options;
@@ -62,41 +97,42 @@ void Measure(const std::wstring& exe, int count, double limitMs) {
     return;
   }
   const std::string code = ScriptOfFunctions(count);
-  HWND list = FindControl(window, kFunctionListId);
-  HWND load = FindControl(window, kLoadId);
   if (!SetEditorText(FindControl(window, kEditorId), code)) {
     std::printf("%6d functions | the editor text could not be set\n", count);
     return;
   }
   SetControlText(window, kLogId, "");
-  PumpFor(500);
 
-  // A window that never answers within the limit counts as that long.
   // The first press, then a second on the same code: that one also
   // empties the list and appends to a log that holds the first load's lines.
   for (const char* press : {"first", "again"}) {
-    // A window that never answers within the limit counts as that long.
-    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
-    HWND logBox = FindControl(window, kLogId);
-    const long logBefore = TextLength(logBox);
+    if (!Press(window, count, code.size(), press, limitMs)) {
+      run->Kill();
+      return;
+    }
+  }
+  if (count > kSmallCount) {
+    const std::string small = ScriptOfFunctions(kSmallCount);
+    const std::string what = "after " + std::to_string(count);
+    if (!SetEditorText(FindControl(window, kEditorId), small) ||
+        !Press(window, kSmallCount, small.size(), what.c_str(), limitMs)) {
+      run->Kill();
+      return;
+    }
+    // The long list once more, then the close.
+    if (!SetEditorText(FindControl(window, kEditorId), code) ||
+        !Press(window, count, code.size(), "last", limitMs)) {
+      run->Kill();
+      return;
+    }
+    PumpFor(500);
     const double start = NowMs();
-    ClickControl(window, kLoadId);
-    // Done when the buttons are back after the load has logged.
-    bool done = false;
-    WaitUntil([&] {
-      done = Enabled(load) && Rows(list) == count && TextLength(logBox) > logBefore;
-      return done || NowMs() - start > limitMs;
-    }, static_cast<unsigned>(limitMs) + 1000);
-    const double took = NowMs() - start;
-    probe.Stop();
-    const std::string log = done ? ReadLongText(FindControl(window, kLogId)) : std::string();
-    const std::string tail = "-->当前代码:加载成功";
-    const bool logged = log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(), tail) == 0;
-    std::printf("%6d functions (%8zu bytes) %-5s | loaded %9.0f ms | longest answer %7.0f ms (%ld probes)%s\n",
-                count, code.size(), press, took, probe.LongestMs(0), probe.Sends(0),
-                !done ? "  [limit reached: not loaded]" : (logged ? "" : "  [log does not end with the success line]"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD exitCode = 0;
+    const bool ended = run->WaitForExit(static_cast<unsigned>(limitMs), &exitCode);
+    std::printf("%6d functions listed, WM_CLOSE | program ended %7.0f ms after it%s\n", count, NowMs() - start,
+                ended ? "" : "  [did not end]");
     std::fflush(stdout);
-    if (!done) break;
   }
   run->Kill();
 }

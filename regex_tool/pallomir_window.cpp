@@ -38,67 +38,6 @@ constexpr int kMatchColumnWidth = 100;
 // How often a long run lets the window answer, in milliseconds.
 constexpr ULONGLONG kPumpEveryMs = 30;
 
-// Under Wine a shown list view takes milliseconds per inserted row while it
-// redraws, and on a busy machine still about half a millisecond with
-// redrawing off; hidden as well, under a tenth of one. The list is hidden
-// while it fills (its tab page stays as it is) and drawn once at the end.
-class FillPause {
- public:
-  explicit FillPause(HWND list) : list_(list) {
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    ShowWindow(list_, SW_HIDE);
-  }
-  ~FillPause() {
-    if (!IsWindow(list_)) return;
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    ShowWindow(list_, SW_SHOW);
-    InvalidateRect(list_, nullptr, TRUE);
-  }
-  FillPause(const FillPause&) = delete;
-  FillPause& operator=(const FillPause&) = delete;
-
- private:
-  HWND list_;
-};
-
-// The rows go straight to the list view's own window procedure, one call
-// per cell. Under Wine every message through a comctl32 subclass (ours on
-// each control) looks up the subclass data with GetPropW, a round trip to
-// the wine server: a tenth of a millisecond or more on a busy machine, ten
-// times what the list itself takes. Nothing of ours watches these messages.
-class ListRows {
- public:
-  explicit ListRows(HWND list)
-      : list_(list), procedure_(reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC))) {}
-
-  // The new row's index, -1 when the list refuses it.
-  int Append(int row, const Text& first) const {
-    std::wstring wide = ToWide(first);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = wide.data();
-    return static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-  }
-
-  void SetCell(int row, int column, const Text& text) const {
-    std::wstring wide = ToWide(text);
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = wide.data();
-    Send(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  }
-
- private:
-  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
-    return procedure_ ? CallWindowProcW(procedure_, list_, msg, wParam, lParam)
-                      : SendMessageW(list_, msg, wParam, lParam);
-  }
-
-  HWND list_;
-  WNDPROC procedure_;
-};
-
 forms::FormSpec WindowSpec() { return forms::ToolFormSpec("Sarnethy"); }
 
 ControlRow MultiLineEdit(Text name, int x, int y, int width, int height) {
@@ -154,11 +93,21 @@ std::vector<ControlRow> WindowRows() {
   source.style |= WS_GROUP;
   rows.push_back(OnPage(source, 1));
 
-  // Tab 2 "匹配结果"; its columns are added at creation.
-  rows.push_back(OnPage(MakeRow(forms::ListViewKind, "超级列表框_匹配结果", 0, 24, 536, 343), 2));
+  // Tab 2 "匹配结果"; its columns are added at creation. It holds its rows
+  // as data: a run of a hundred thousand matches empties, refills and
+  // destroys it in no time.
+  ControlRow matchList = MakeRow(forms::ListViewKind, "超级列表框_匹配结果", 0, 24, 536, 343);
+  matchList.style = LVS_OWNERDATA;
+  rows.push_back(OnPage(matchList, 2));
 
-  // Tab 3 "替换结果".
-  rows.push_back(OnPage(MultiLineEdit("编辑框_替换结果", 0, 23, 536, 343), 3));
+  // Tab 3 "替换结果": a box that lays out a large text at once. The
+  // replace result of a pattern that matches empty text is three times its
+  // source, and under Wine the system's edit box takes seconds to wrap a
+  // few hundred thousand characters (minutes for one long line) before the
+  // window can answer again.
+  ControlRow result = MakeRow(forms::LargeTextBoxKind, "编辑框_替换结果", 0, 23, 536, 343);
+  result.exStyle = WS_EX_CLIENTEDGE;
+  rows.push_back(OnPage(result, 3));
 
   // Tab 4 "代码生成".
   rows.push_back(OnPage(MakeRow(forms::TransparentLabelKind, "透明标签2", 8, 30, 64, 20, "生成类型："), 4));
@@ -245,10 +194,7 @@ bool PallomirWindow::PumpAndCheck() {
   return !closed_;
 }
 
-bool PallomirWindow::PumpNowAndThen() {
-  if (GetTickCount64() - lastPump_ < kPumpEveryMs) return !closed_;
-  return PumpAndCheck();
-}
+bool PallomirWindow::PumpDue() const { return GetTickCount64() - lastPump_ >= kPumpEveryMs; }
 
 void PallomirWindow::SetRunButtonsEnabled(bool enabled) {
   for (const char* name : {"按钮_匹配", "按钮_替换"}) {
@@ -318,7 +264,6 @@ void PallomirWindow::RunMatch() {
 bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   auto* list = FindAs<forms::ListView>("超级列表框_匹配结果");
   if (!list) return true;
-  FillPause pause(list->Handle());
   list->Clear();
   list->SetColumnWidth(1, kMatchColumnWidth);
   // The capture-group columns of the previous run go first.
@@ -329,20 +274,25 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
   const int matches = regex.取匹配数量();
   const int groups = regex.SubMatchCount();
   // Every match has the same groups: their columns are made once, before
-  // the rows, and the list makes room for all rows at once.
+  // the rows.
   for (int j = 1; j <= groups; ++j) {
     list->AddColumn("子匹配文本" + std::to_string(j), kMatchColumnWidth);
   }
-  SendMessageW(list->Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(matches), 0);
-  const ListRows rows(list->Handle());
+  // The rows found since the window last answered are shown before it
+  // answers again: the list grows as the run goes on.
+  std::vector<forms::ListView::Row> found;
   for (int i = 1; i <= matches; ++i) {
-    const int row = rows.Append(i - 1, std::to_string(i));
-    if (row < 0) break;
-    rows.SetCell(row, 1, regex.取匹配文本(i));
-    for (int j = 1; j <= groups; ++j) rows.SetCell(row, j + 1, regex.取子匹配文本(i, j));
-    // Answering after every cell would cost more than the cells do.
-    if (!PumpNowAndThen()) return false;
+    forms::ListView::Row row{std::to_string(i), regex.取匹配文本(i)};
+    for (int j = 1; j <= groups; ++j) row.push_back(regex.取子匹配文本(i, j));
+    found.push_back(std::move(row));
+    // Answering after every row would cost more than the rows do.
+    if (PumpDue()) {
+      list->AppendRows(found);
+      found.clear();
+      if (!PumpAndCheck()) return false;
+    }
   }
+  list->AppendRows(found);
   return true;
 }
 

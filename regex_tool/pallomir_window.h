@@ -7,7 +7,7 @@
 //
 // Everything runs on the UI thread. A match run processes pending window
 // messages every few milliseconds while it searches and fills the list
-// (with the list's redrawing off), so the window stays live; the buttons
+// (which holds its rows as data), so the window stays live; the buttons
 // that start runs are disabled meanwhile, and a run notices when the window
 // is closed under it and stops there.
 #include "framework/forms/form.h"
@@ -47,8 +47,8 @@ class PallomirWindow : public forms::Form {
   // Processes the pending messages; false when the window was closed
   // meanwhile, and the caller stops.
   bool PumpAndCheck();
-  // The same, when the last pass is some milliseconds ago; else only the check.
-  bool PumpNowAndThen();
+  // True when the last pass is some milliseconds ago.
+  bool PumpDue() const;
   void SetRunButtonsEnabled(bool enabled);
   void SelectTab(int page);
   void LoadTreeImages();

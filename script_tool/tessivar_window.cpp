@@ -116,7 +116,9 @@ std::vector<ControlRow> WindowRows() {
   editor.parent = "分组框1";
   rows.push_back(editor);
   ControlRow functions = forms::MakeRow(forms::ListViewKind, "列表框_函数列表", 8, 32, 187, 352);
-  functions.style = LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS;
+  // Its entries are held as data: tens of thousands of them are emptied,
+  // refilled and destroyed in no time.
+  functions.style = LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
   rows.push_back(functions);
   rows.push_back(EditRow("编辑框_函数", 6, 419, 708, 26, ES_AUTOHSCROLL));
   rows.push_back(EditRow("编辑框_计算", 6, 451, 708, 63, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL));
@@ -291,46 +293,17 @@ void TessivarWindow::FillFunctionList(const LoadOutcome& outcome) {
   globals_.procedures = outcome.procedures;
   auto* list = FindAs<forms::ListView>("列表框_函数列表");
   if (!list) return;
-  HWND handle = list->Handle();
-  const int count = static_cast<int>(globals_.procedures.size());
-  {
-    // One batch with redrawing off: Wine's list view repaints its scroll bar
-    // on every insert otherwise.
-    RedrawOff quiet(handle);
-    // The list ends up holding exactly the new entries, but the rows it
-    // already has take the new texts: Wine's list view deletes an entry in
-    // a fraction of a millisecond, forty thousand at once in a second or
-    // more, during which the window cannot answer. Only a list that shrinks
-    // by many entries is emptied first.
-    constexpr int kRowsDeletedOneByOne = 200;
-    int rows = ListView_GetItemCount(handle);
-    if (rows - count > kRowsDeletedOneByOne) {
-      list->Clear();
-      rows = 0;
-    }
-    for (; rows > count; --rows) ListView_DeleteItem(handle, rows - 1);
-    // No entry may stay current: making the first one current below must
-    // raise the event afresh. Clearing the state of every entry would cost
-    // Wine a notification per entry; the list has at most one current.
-    for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
-      const int current = ListView_GetNextItem(handle, -1, flag);
-      if (current >= 0) ListView_SetItemState(handle, current, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-    SendMessageW(handle, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
-    DWORD slice = GetTickCount();
-    for (int row = 0; row < count; ++row) {
-      std::wstring text = ToWide(FunctionTemplate(globals_.procedures[static_cast<size_t>(row)]));
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = row;
-      item.pszText = text.data();
-      SendMessageW(handle, row < rows ? LVM_SETITEMTEXTW : LVM_INSERTITEMW, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-      if (!KeepAnswering(slice)) return;
-    }
-  }
-  if (count == 0) return;
+  std::vector<forms::ListView::Row> entries;
+  entries.reserve(globals_.procedures.size());
+  for (const auto& procedure : globals_.procedures) entries.push_back({FunctionTemplate(procedure)});
+  // The list holds its entries as data: emptying it also forgets its
+  // current entry, so making the first one current below raises the event
+  // afresh.
+  list->Clear();
+  list->AppendRows(entries);
+  if (entries.empty()) return;
   // Making the first entry current runs SelectFunctionDefinition for it.
+  HWND handle = list->Handle();
   ListView_SetItemState(handle, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_EnsureVisible(handle, 0, FALSE);
 }

@@ -396,6 +396,74 @@ TEST(ComboBoxKind, ItemsAndCurrentIndex) {
   EXPECT_EQ(combo->Count(), 0);
 }
 
+// The list view's own answer to LVM_GETITEMTEXTW, as another program gets it.
+Text ItemText(HWND list, int row, int column, int room = 64) {
+  std::wstring buffer(static_cast<size_t>(room), L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = buffer.data();
+  item.cchTextMax = room;
+  const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return FromWide(buffer);
+}
+
+// A list that holds its rows as data answers the list view's messages as
+// one of items does, both kinds the same.
+TEST(ListViewKind, RowsHeldAsDataReadAndChangeLikeItems) {
+  for (const DWORD style : {DWORD{0}, DWORD{LVS_OWNERDATA}}) {
+    SCOPED_TRACE(style);
+    ControlRow row{.kind = &ListViewKind, .name = "超级列表框_表", .x = 10, .y = 10, .width = 300, .height = 200,
+                   .style = style};
+    KindsForm form({row});
+    std::vector<intptr_t> current;
+    form.Bind("超级列表框_表", Event::SelectionChanged, [&](const EventArgs& args) { current.push_back(args.item); });
+    ASSERT_TRUE(form.Create());
+    auto* list = form.FindAs<ListView>("超级列表框_表");
+    ASSERT_NE(list, nullptr);
+    HWND handle = list->Handle();
+    for (const char* title : {"序号", "文本", "子匹配文本1"}) list->AddColumn(title, 80);
+    list->AppendRows({{"1", "甲", "a"}, {"2", "乙"}, {"3", "丙丙丙丙丙丙", "c"}});
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(ListView_GetItemCount(handle), 3);
+    EXPECT_EQ(ItemText(handle, 0, 1), "甲");
+    EXPECT_EQ(ItemText(handle, 1, 2), "");  // a cell the row does not have
+    EXPECT_EQ(list->Cell(2, 2), "c");
+    // A buffer too small gets the text cut to it, as the list cuts its own.
+    EXPECT_EQ(ItemText(handle, 2, 1, 4), "丙丙丙");
+    EXPECT_TRUE(list->SetCell(1, 2, "b"));
+    EXPECT_EQ(ItemText(handle, 1, 2), "b");
+    EXPECT_FALSE(list->SetCell(3, 0, "x"));
+    // The cells right of a removed column move one column to the left.
+    EXPECT_TRUE(list->RemoveColumn(1));
+    EXPECT_EQ(ItemText(handle, 2, 1), "c");
+    EXPECT_TRUE(list->RemoveRow(0));
+    EXPECT_EQ(list->Cell(0, 0), "2");
+    EXPECT_EQ(list->AddRow(), 2);
+    EXPECT_TRUE(list->SetCell(2, 0, "中文 4"));
+    // Typing goes to the next row whose first cell begins with the text.
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARTIAL | LVFI_WRAP;
+    const auto findFromStart = [&](const wchar_t* text) {
+      find.psz = text;
+      return SendMessageW(handle, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+    };
+    EXPECT_EQ(findFromStart(L"中文"), 2);
+    EXPECT_EQ(findFromStart(L"9"), -1);
+    // Making a row current is the list's event.
+    ListView_SetItemState(handle, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(current, std::vector<intptr_t>{1});
+    EXPECT_EQ(list->CurrentRow(), 1);
+    list->SetRowCount(1);
+    EXPECT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->CurrentRow(), -1);
+    list->Clear();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(ItemText(handle, 0, 0), "");
+    EXPECT_EQ(list->ColumnCount(), 2);
+  }
+}
+
 // 2x2 RGBA PNG: red, green / blue, (200,100,50) at alpha 128.
 const unsigned char kTinyPng[] = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,

@@ -155,15 +155,44 @@ TEST(RegexClass, ReplaceOfPatternsThatMatchEmptyText) {
   }
 }
 
+// Thousands of steps, at odd and even positions, each reading the source
+// from the character before its position: the text around each step and
+// the characters each match takes come out as they stand in the source.
+TEST(RegexClass, ALongRunOneMatchAtATimeSeesTheSourceAsItStands) {
+  ApartmentGuard apartment;
+  constexpr int kLines = 3000;
+  Text source;
+  for (int i = 0; i < kLines; ++i) source += (i % 2 ? "ab\n" : "中b\n");
+  正则表达式类 regex;
+  // Multi-line: a line start follows each line break, so every step looks
+  // at the character before its position.
+  ASSERT_TRUE(regex.创建("^(a|中)?", source, {}, true, true));
+  ASSERT_EQ(regex.取匹配数量(), kLines + 1);
+  for (int i = 0; i < kLines; ++i) {
+    const Text first = i % 2 ? "a" : "中";
+    ASSERT_EQ(regex.取匹配文本(i + 1), first) << i;
+    ASSERT_EQ(regex.取子匹配文本(i + 1, 1), first) << i;
+  }
+  EXPECT_EQ(regex.取匹配文本(kLines + 1), "");
+  Text replaced;
+  for (int i = 0; i < kLines; ++i) replaced += "<>b\n";
+  EXPECT_EQ(regex.ReplaceMatches("<>"), replaced + "<>");
+  // Empty matches at every position but a word's inside.
+  ASSERT_TRUE(regex.创建("\\B", Text(5001, 'w')));
+  EXPECT_EQ(regex.取匹配数量(), 5000);
+}
+
 TEST(RegexClass, ALongRunOneMatchAtATimeAsksWhetherToGoOn) {
   ApartmentGuard apartment;
   正则表达式类 regex;
   int asked = 0;
   regex.SetKeepGoing([&] { return ++asked < 2; });
-  ASSERT_TRUE(regex.创建("a*", Text(20000, 'b')));
+  // Long enough for some tenths of a second, a step taking microseconds.
+  constexpr int kLength = 400000;
+  ASSERT_TRUE(regex.创建("a*", Text(kLength, 'b')));
   EXPECT_EQ(asked, 2);
   EXPECT_GT(regex.取匹配数量(), 1);
-  EXPECT_LT(regex.取匹配数量(), 20001);
+  EXPECT_LT(regex.取匹配数量(), kLength + 1);
   // Asked no more, the run goes to the end.
   regex.SetKeepGoing(nullptr);
   ASSERT_TRUE(regex.创建("a*", "b b"));
