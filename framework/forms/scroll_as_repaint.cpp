@@ -22,8 +22,31 @@ bool IsScrollingKind(HWND window) {
   return false;
 }
 
-bool IsScrollingMessage(HWND window, UINT message) {
+// A list view's header reports a change of a column's width; the list then
+// moves the columns right of it. (Not its other reports: the header draws
+// through them, and a repaint after each would never end.)
+bool IsColumnWidthReport(LPARAM lParam) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header) return false;
+  switch (header->code) {
+    case HDN_ITEMCHANGEDW:
+    case HDN_ITEMCHANGEDA:
+    case HDN_TRACKW:
+    case HDN_TRACKA:
+    case HDN_ENDTRACKW:
+    case HDN_ENDTRACKA:
+    case HDN_DIVIDERDBLCLICKW:
+    case HDN_DIVIDERDBLCLICKA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsScrollingMessage(HWND window, UINT message, LPARAM lParam) {
   switch (message) {
+    case WM_NOTIFY:
+      return IsColumnWidthReport(lParam);
     // The user's scrolling, typing and clicking (a click selects a row and
     // makes it visible; a key moves the caret or the current row).
     case WM_VSCROLL:
@@ -44,6 +67,23 @@ bool IsScrollingMessage(HWND window, UINT message) {
     case EM_SCROLL:
     case LVM_ENSUREVISIBLE:
     case LVM_SCROLL:
+    // A list view moves the rows below an inserted or deleted one, and the
+    // columns right of a column that changes.
+    case LVM_INSERTITEMW:
+    case LVM_INSERTITEMA:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_SETITEMCOUNT:
+    case LVM_INSERTCOLUMNW:
+    case LVM_INSERTCOLUMNA:
+    case LVM_DELETECOLUMN:
+    case LVM_SETCOLUMNW:
+    case LVM_SETCOLUMNA:
+    case LVM_SETCOLUMNWIDTH:
+    case TVM_DELETEITEM:
+    // A box or list laid out anew for its new size keeps its offsets in
+    // range by scrolling.
+    case WM_SIZE:
     case TVM_ENSUREVISIBLE:
     case TVM_SELECTITEM:
     case TVM_EXPAND:
@@ -58,8 +98,8 @@ bool IsScrollingMessage(HWND window, UINT message) {
 
 }  // namespace
 
-bool MayScrollPixels(HWND window, UINT message) {
-  return IsScrollingMessage(window, message) && IsScrollingKind(window);
+bool MayScrollPixels(HWND window, UINT message, LPARAM lParam) {
+  return IsScrollingMessage(window, message, lParam) && IsScrollingKind(window);
 }
 
 bool IsInsideAnotherProgram(HWND window) {

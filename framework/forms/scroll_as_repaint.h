@@ -22,7 +22,7 @@ namespace corvala::forms {
 // True for the messages after which a standard control that scrolls (an
 // edit box, a list, a tree) may scroll its pixels, when they come to
 // `window`.
-bool MayScrollPixels(HWND window, UINT message);
+bool MayScrollPixels(HWND window, UINT message, LPARAM lParam);
 
 // True when the window's top-level window belongs to another process.
 bool IsInsideAnotherProgram(HWND window);

@@ -44,6 +44,7 @@ constexpr int kReply = 1040;
 namespace pallomir {
 constexpr int kPattern = 1002;
 constexpr int kMatch = 1004;
+constexpr int kGlobal = 1006;
 constexpr int kSource = 1019;
 constexpr int kList = 1020;
 }  // namespace pallomir
@@ -142,12 +143,24 @@ void UseDravesh(HWND tool, HttpTestServer& server) {
 
 void UsePallomir(HWND tool, HttpTestServer&) {
   using namespace pallomir;
-  ASSERT_TRUE(SetControlText(tool, kPattern, "a(\\d)"));
-  ASSERT_TRUE(SetControlText(tool, kSource, "a1 a2 a3"));
+  ASSERT_TRUE(SetControlText(tool, kPattern, "(ab)(\\d)"));
+  // More rows than the list shows, so that it can scroll.
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += "ab" + std::to_string(i % 10) + "\r\n";
+  ASSERT_TRUE(SetControlText(tool, kSource, source));
+  ASSERT_EQ(SendMessageW(Part(tool, kGlobal), BM_GETCHECK, 0, 0), BST_CHECKED) << "全局 is on from the start";
   ASSERT_TRUE(MouseClickCentre(Part(tool, kMatch)));
   HWND list = Part(tool, kList);
-  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 300; }, 30000))
+      << SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
   ASSERT_TRUE(Answers(tool, 5000)) << "after 匹配";
+  // A click on a row gives the list the focus, and the wheel over it
+  // scrolls it.
+  ASSERT_TRUE(MouseClick(list, 40, 30));
+  ASSERT_TRUE(Answers(tool, 5000)) << "after a click on a row";
+  ASSERT_TRUE(MouseWheel(list, -3));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETTOPINDEX, 0, 0) > 0; }, 10000));
+  ASSERT_TRUE(Answers(tool, 5000)) << "after the wheel over the list";
 }
 
 void UseVintrell(HWND tool, HttpTestServer&) {

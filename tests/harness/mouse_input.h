@@ -16,5 +16,8 @@ enum class MouseButton { Left, Right };
 bool MouseClick(HWND window, int x, int y, MouseButton button = MouseButton::Left);
 // The same at the middle of the window.
 bool MouseClickCentre(HWND window, MouseButton button = MouseButton::Left);
+// Turns the wheel by `notches` (negative: towards the user) with the cursor
+// at the middle of the window.
+bool MouseWheel(HWND window, int notches);
 
 }  // namespace corvala::harness
