@@ -2,11 +2,12 @@
 
 namespace corvala {
 
-bool FocusCanBeTaken() {
-  HWND focus = GetFocus();
-  if (!focus || GetWindowThreadProcessId(focus, nullptr) == GetCurrentThreadId()) return true;
+bool AnswersAtOnce(HWND window) {
+  if (!window || GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return true;
   DWORD_PTR result = 0;
-  return SendMessageTimeoutW(focus, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kFocusAnswerWaitMs, &result) != 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kFocusAnswerWaitMs, &result) != 0;
 }
+
+bool FocusCanBeTaken() { return AnswersAtOnce(GetFocus()); }
 
 }  // namespace corvala

@@ -9,6 +9,10 @@
 
 namespace corvala {
 
+// True when `window` is this thread's (or none), or its thread answers
+// within a moment.
+bool AnswersAtOnce(HWND window);
+
 // True when the focus is this thread's (or nobody's), or its window's
 // thread answers within a moment.
 bool FocusCanBeTaken();

@@ -1,6 +1,6 @@
 #include "launcher/embedded_input_watch.h"
 
-#include <algorithm>
+#include "framework/focus_taking.h"
 
 namespace corvala {
 
@@ -30,18 +30,10 @@ void EmbeddedInputWatch::Tick(HWND panel) {
   }
 }
 
-bool EmbeddedInputWatch::IsApart(HWND window) const {
-  return std::any_of(watched_.begin(), watched_.end(),
-                     [window](const Watched& watched) { return watched.window == window && watched.apart; });
-}
-
 void EmbeddedInputWatch::SetApartIfSilent(HWND window) {
-  const DWORD own = GetCurrentThreadId();
-  const DWORD thread = window ? GetWindowThreadProcessId(window, nullptr) : 0;
-  if (thread == 0 || thread == own) return;
-  DWORD_PTR result = 0;
-  if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kFocusAnswerWaitMs, &result)) return;
-  if (!AttachThreadInput(thread, own, FALSE)) return;
+  if (AnswersAtOnce(window)) return;
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (thread == 0 || !AttachThreadInput(thread, GetCurrentThreadId(), FALSE)) return;
   // Watched windows of that thread share the launcher's input again when
   // they answer.
   for (Watched& watched : watched_) {

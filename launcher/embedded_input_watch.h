@@ -32,8 +32,6 @@
 
 #include <vector>
 
-#include "framework/focus_taking.h"
-
 namespace corvala {
 
 class EmbeddedInputWatch {
@@ -42,12 +40,9 @@ class EmbeddedInputWatch {
   // children of `panel`. Call it on a timer of the launcher's UI thread.
   void Tick(HWND panel);
 
-  // True while the window's thread has an input state of its own.
-  bool IsApart(HWND window) const;
-
   // Sets the thread of `window` apart when it is another thread's and does
-  // not answer within kFocusAnswerWaitMs; answers the messages sent to this
-  // thread meanwhile.
+  // not answer within a moment (AnswersAtOnce); answers the messages sent
+  // to this thread meanwhile.
   void SetApartIfSilent(HWND window);
 
   // From now on, every press of a mouse button and every change of the

@@ -96,18 +96,19 @@ bool IsScrollingMessage(HWND window, UINT message, LPARAM lParam) {
   }
 }
 
-}  // namespace
-
-bool MayScrollPixels(HWND window, UINT message, LPARAM lParam) {
-  return IsScrollingMessage(window, message, lParam) && IsScrollingKind(window);
-}
-
+// True when the window's top-level window belongs to another process.
 bool IsInsideAnotherProgram(HWND window) {
   HWND root = GetAncestor(window, GA_ROOT);
   if (!root || root == window) return false;
   DWORD owner = 0;
   GetWindowThreadProcessId(root, &owner);
   return owner != 0 && owner != GetCurrentProcessId();
+}
+
+}  // namespace
+
+bool MayScrollPixels(HWND window, UINT message, LPARAM lParam) {
+  return IsScrollingMessage(window, message, lParam) && IsScrollingKind(window);
 }
 
 ScrollAsRepaint::ScrollAsRepaint(HWND window) {

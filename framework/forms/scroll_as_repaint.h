@@ -24,9 +24,6 @@ namespace corvala::forms {
 // `window`.
 bool MayScrollPixels(HWND window, UINT message, LPARAM lParam);
 
-// True when the window's top-level window belongs to another process.
-bool IsInsideAnotherProgram(HWND window);
-
 // For the life of the object `window` is handled as described above; it
 // does nothing for a window that is not inside another program's window,
 // or whose scrolling is already handled so by an outer object.

@@ -253,7 +253,7 @@ TEST(LauncherEmbeddedTools, EveryToolAnswersItsButtonsInThePanelAndTheCloseEndsT
     ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1));
     const HWND tool = launcher.EmbeddedWindows(c.caption)[0];
     // The tool's creation ends after its hello; it is at the corner then.
-    ASSERT_TRUE(WaitUntil([&] { return RectOf(tool).left == RectOf(launcher.panel()).left; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000));
     ASSERT_TRUE(Answers(tool, 10000));
     PumpFor(500);
     c.use(tool, server);
@@ -276,7 +276,7 @@ TEST(LauncherEmbeddedTools, AToolThatStopsAnsweringLeavesTheLauncherItsClicksAnd
     ASSERT_TRUE(stub);
     ASSERT_TRUE(launcher.WaitForEmbedded("Dravesh", 1));
     const HWND tool = launcher.EmbeddedWindows("Dravesh")[0];
-    ASSERT_TRUE(WaitUntil([&] { return RectOf(tool).left == RectOf(launcher.panel()).left; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000));
     if (hang == Hang::OnRequest) {
       PostMessageW(tool, kStubHangNow, 60000, 0);
     } else {

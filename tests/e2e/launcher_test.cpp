@@ -270,12 +270,6 @@ TEST(LauncherTools, ToolsWhoseCaptionDiffersFromTheirEntryStartAgainAtEveryClick
   EXPECT_TRUE(launcher.WaitForEmbedded("", 2));
 }
 
-bool AtCornerOf(HWND window, HWND panel) {
-  const RECT place = RectOf(window);
-  const RECT corner = RectOf(panel);
-  return place.left == corner.left && place.top == corner.top;
-}
-
 TEST(LauncherReentry, ToolsThatHangOrSayHelloDuringAMoveLeaveTheLauncherResponsiveAndEachEmbeddedOnce) {
   Launcher launcher(StubTools({L"Vintrell.exe"}));
   ASSERT_TRUE(launcher.ok());

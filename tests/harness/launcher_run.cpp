@@ -21,6 +21,12 @@ RECT RectOf(HWND window) {
   return rect;
 }
 
+bool AtCornerOf(HWND window, HWND panel) {
+  const RECT place = RectOf(window);
+  const RECT corner = RectOf(panel);
+  return place.left == corner.left && place.top == corner.top;
+}
+
 Text StoredTitle(HWND window) {
   wchar_t buffer[512];
   const int copied = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));

@@ -41,6 +41,9 @@ inline constexpr int kComingSoonY = 389;    // the first 敬请期待 entry
 
 RECT RectOf(HWND window);
 
+// True when `window` sits at the top-left corner of `panel`.
+bool AtCornerOf(HWND window, HWND panel);
+
 // A window's title as the system keeps it, read without a message: a tool
 // that does not answer must not hold the test.
 Text StoredTitle(HWND window);
