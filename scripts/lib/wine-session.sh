@@ -28,14 +28,19 @@ wine_session_start() {
   # No menu builder, no Gecko or Mono prompts: the prefix stays bare.
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d;mscoree=d;mshtml=d"
   if [ -z "${CORVALA_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and tells its number: runs started
+    # side by side never share one screen (and its pointer and focus).
+    local fd_file="$CORVALA_SESSION_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
     CORVALA_XVFB_PID=$!
+    local n=""
+    for _ in $(seq 100); do
+      n=$(tr -dc 0-9 <"$fd_file" 2>/dev/null)
+      [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    [ -n "$n" ] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w 2>/dev/null || true
