@@ -656,23 +656,38 @@ TEST_F(QuenmoorTest, CommandsOnAHungTargetLeaveTheInspectorAnsweringAndActOnceIt
   EXPECT_EQ(place.left, 800);
   EXPECT_EQ(place.top, 100);
 
-  // 3 on a child, then 11 on its parent: made in that order once it wakes,
-  // so the child ends enabled, as on a target that answers.
+  // 3 on a child, then 11 on its parent, then 3 on its fifth child: made in
+  // that order once it wakes, so the first child ends enabled and the fifth
+  // disabled, as on a target that answers. (11 enables the children one by
+  // one, each a wait on the target: a 3 made beside it would land among
+  // them.)
   HWND button = GetDlgItem(Target(), 12);
+  HWND group = GetDlgItem(Target(), 15);
   ASSERT_TRUE(IsWindowEnabled(button));
-  SelectWindowNode(button, Decimal(button) + "|Button|按钮");
-  PressToolbarButton(1);  // the check marks from the child: enabled
+  ASSERT_TRUE(IsWindowEnabled(group));
   HangTarget();
-  PostCommand(3);
-  EXPECT_GE(marker.Refresh(kRefreshAnswerMs), 0.0) << "a refresh after command 3 on the child";
-  SelectTarget();
-  PostCommand(11);
-  EXPECT_GE(marker.Refresh(kRefreshAnswerMs), 0.0) << "a refresh after command 11 on the parent";
-  EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, commands 3 and 11";
+  const struct {
+    HWND window;
+    Text caption;
+    int command;
+  } steps[] = {
+      {button, Decimal(button) + "|Button|按钮", 3},
+      {Target(), TargetCaption(), 11},
+      {group, Decimal(group) + "|Button|分组", 3},
+  };
+  for (const auto& step : steps) {
+    SelectWindowNode(step.window, step.caption);
+    PressToolbarButton(1);  // the check marks from the window: enabled
+    PostCommand(step.command);
+    EXPECT_GE(marker.Refresh(kRefreshAnswerMs), 0.0) << "a refresh after command " << step.command;
+  }
+  EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, commands 3, 11, 3";
   ASSERT_TRUE(WaitUntil([] { return TargetAnswers(500); }, kTargetHangMs + 5000));
   PumpFor(1500);
   EXPECT_TRUE(IsWindowEnabled(button)) << "the enable of 11 came after the disable of 3";
+  EXPECT_FALSE(IsWindowEnabled(group)) << "the disable of 3 came after the enable of 11";
   EnableWindow(button, TRUE);
+  EnableWindow(group, TRUE);
 
   // 9 and 10 of the minimised target: the inspector goes on at once; the
   // restore and both captures are made once the target answers.
