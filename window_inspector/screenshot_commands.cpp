@@ -34,8 +34,12 @@ void RestoreIfMinimised(HWND window, TargetCalls& calls) {
 void CaptureForInspector(HWND inspector, HWND window, Text path, TargetCalls& calls) {
   calls.Run(window, [inspector, window, path = std::move(path)] {
     auto done = std::make_unique<FinishedCapture>(FinishedCapture{path, CaptureWindowBmp(window)});
-    // A closed inspector takes no picture: the worker drops it.
-    if (PostMessageW(inspector, kCaptureReadyMessage, 0, reinterpret_cast<LPARAM>(done.get()))) {
+    // A closed inspector takes no picture: the worker drops it, and never
+    // posts its address to a window of another program that got the handle.
+    DWORD owner = 0;
+    GetWindowThreadProcessId(inspector, &owner);
+    if (owner == GetCurrentProcessId() &&
+        PostMessageW(inspector, kCaptureReadyMessage, 0, reinterpret_cast<LPARAM>(done.get()))) {
       done.release();
     }
   });
