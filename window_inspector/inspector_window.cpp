@@ -132,6 +132,8 @@ InspectorWindow::InspectorWindow() : Form(InspectorSpec(), InspectorRows()) {
   Bind(Event::Created, &InspectorWindow::OnInspectorCreated);
   Bind(Event::Closed, &InspectorWindow::OnInspectorClosed);
   BindMessage(WM_CLOSE, [this](WPARAM, LPARAM) { return OnCloseRequest(); });
+  BindMessage(kCaptureReadyMessage,
+              [this](WPARAM, LPARAM capture) { return DeliverWindowCapture(Handle(), capture); });
   Bind("工具条1", Event::Clicked, &InspectorWindow::OnToolbarClicked);
   Bind("树型框1", Event::SelectionChanged, &InspectorWindow::OnTreeNodeChanged);
   Bind("树型框1", Event::RightButtonUp, &InspectorWindow::OnTreeRightClick);
@@ -319,9 +321,12 @@ void InspectorWindow::RunWindowCommand(int command) {
     case 9: SaveCapture(h); break;
     case 10: CopyCapture(h); break;
     case 11:
-      targetCalls_.Run(h, [children = ListChildWindows(h)] {
-        for (HWND child : children) EnableWindow(child, TRUE);
-      });
+      // Each on its own thread's worker: a descendant may belong to another
+      // thread or program (an embedded tool), which need not wait for this
+      // one's.
+      for (HWND child : ListChildWindows(h)) {
+        targetCalls_.Run(child, [child] { EnableWindow(child, TRUE); });
+      }
       break;
     case 12:
       for (HWND child : ListChildWindows(h)) ShowWindowAsync(child, SW_SHOWNORMAL);
@@ -543,8 +548,8 @@ void InspectorWindow::EndWindowPick() {
   SetFocus(TreeHandle());
 }
 
-void InspectorWindow::SaveCapture(HWND window) { SaveWindowCapture(Handle(), window); }
+void InspectorWindow::SaveCapture(HWND window) { SaveWindowCapture(Handle(), window, targetCalls_); }
 
-void InspectorWindow::CopyCapture(HWND window) { CopyWindowCapture(Handle(), window); }
+void InspectorWindow::CopyCapture(HWND window) { CopyWindowCapture(Handle(), window, targetCalls_); }
 
 }  // namespace corvala

@@ -4,11 +4,13 @@
 // with real mouse input. One inspector run serves every case, in order.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -121,15 +123,17 @@ class QuenmoorTest : public ::testing::Test {
   }
   static Text TargetCaption() { return Decimal(Target()) + "|" + kTargetClass + "|" + kTargetTitle; }
   // Selects the target's node; its properties fill the grid.
-  static void SelectTarget() {
-    const int index = NodeIndex(TargetCaption());
-    ASSERT_GE(index, 0);
+  static void SelectTarget() { SelectWindowNode(Target(), TargetCaption()); }
+  // Selects the node of that caption, which shows `window` in the grid.
+  static void SelectWindowNode(HWND window, const Text& caption) {
+    const int index = NodeIndex(caption);
+    ASSERT_GE(index, 0) << caption;
     // Selecting the node that is already current changes nothing.
     if (SelectedNode() == index) {
       ASSERT_TRUE(SelectTreeItem(suite->tree, 0));
     }
     ASSERT_TRUE(SelectTreeItem(suite->tree, static_cast<size_t>(index)));
-    ASSERT_TRUE(WaitUntil([] { return CurrentHandle() == Decimal(Target()); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return CurrentHandle() == Decimal(window); }, 3000));
   }
   static void PostCommand(int command) {
     PostMessageW(Main(), WM_COMMAND, static_cast<WPARAM>(kMenuBase + command), 0);
@@ -426,6 +430,95 @@ TEST_F(QuenmoorTest, CommandsEnableAndShowAllDescendants) {
   ShowWindow(hidden, SW_HIDE);
 }
 
+// The save dialog of command 9: a top-level dialog of the inspector.
+HWND WaitForSaveDialog(DWORD pid) {
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopWindowsOfProcess(pid)) {
+          if (WindowClass(w) == "#32770") dialog = w;
+        }
+        return dialog != nullptr;
+      },
+      8000);
+  return dialog;
+}
+
+// The dialog's file name box: the edit with the system's id, or the first
+// edit the dialog has.
+HWND FileNameBox(HWND dialog) {
+  for (int id : {0x480, 0x47C}) {
+    if (HWND box = FindControl(dialog, id)) {
+      if (WindowClass(box) == "Edit") return box;
+      if (HWND inner = FindWindowExW(box, nullptr, L"Edit", nullptr)) return inner;
+    }
+  }
+  for (HWND w : Descendants(dialog)) {
+    if (WindowClass(w) == "Edit") return w;
+  }
+  return nullptr;
+}
+
+// Waits for command 9's save dialog and chooses `file` in it; true once the
+// dialog has closed on it.
+bool AnswerSaveDialog(const std::wstring& file) {
+  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
+  EXPECT_NE(dialog, nullptr) << "the save dialog opens";
+  HWND box = dialog ? FileNameBox(dialog) : nullptr;
+  EXPECT_NE(box, nullptr);
+  if (!box || !SetText(box, FromWide(file))) return false;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  const bool closed = WaitUntil([&] { return !IsWindow(dialog); }, 8000);
+  EXPECT_TRUE(closed) << "the save dialog closes";
+  return closed;
+}
+
+// A PNG file the inspector wrote, decoded; empty when it is none.
+forms::Image ReadPngFile(const std::wstring& file) {
+  forms::Image picture;
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return picture;
+  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
+  DWORD got = 0;
+  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(opened);
+  EXPECT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
+  return picture;
+}
+
+// The bitmap on the clipboard; a width of 0 when there is none.
+BITMAP ClipboardBitmap() {
+  BITMAP info{};
+  if (!OpenClipboard(nullptr)) return info;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) info = BITMAP{};
+  CloseClipboard();
+  return info;
+}
+
+void EmptyTheClipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+// The threads the process has now.
+size_t ThreadsOfProcess(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  size_t count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == pid) ++count;
+    entry.dwSize = sizeof(entry);
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
 // How long the target sleeps in the cases of a hung target.
 constexpr DWORD kTargetHangMs = 8000;
 // A refresh asked for while the target hangs is over within this.
@@ -438,8 +531,8 @@ bool TargetAnswers(unsigned timeoutMs) {
 
 // The target's thread sleeps as a hung program's does; back once it no
 // longer answers.
-void HangTarget() {
-  PostMessageW(suite->targetWindow, kTargetHangMessage, kTargetHangMs, 0);
+void HangTarget(DWORD ms = kTargetHangMs) {
+  PostMessageW(suite->targetWindow, kTargetHangMessage, ms, 0);
   ASSERT_TRUE(WaitUntil([] { return !TargetAnswers(100); }, 3000)) << "the target hangs";
 }
 
@@ -562,6 +655,75 @@ TEST_F(QuenmoorTest, CommandsOnAHungTargetLeaveTheInspectorAnsweringAndActOnceIt
   GetWindowRect(Target(), &place);
   EXPECT_EQ(place.left, 800);
   EXPECT_EQ(place.top, 100);
+
+  // 3 on a child, then 11 on its parent, then 3 on its fifth child: made in
+  // that order once it wakes, so the first child ends enabled and the fifth
+  // disabled, as on a target that answers. (11 enables the children one by
+  // one, each a wait on the target: a 3 made beside it would land among
+  // them.)
+  HWND button = GetDlgItem(Target(), 12);
+  HWND group = GetDlgItem(Target(), 15);
+  ASSERT_TRUE(IsWindowEnabled(button));
+  ASSERT_TRUE(IsWindowEnabled(group));
+  HangTarget();
+  const struct {
+    HWND window;
+    Text caption;
+    int command;
+  } steps[] = {
+      {button, Decimal(button) + "|Button|按钮", 3},
+      {Target(), TargetCaption(), 11},
+      {group, Decimal(group) + "|Button|分组", 3},
+  };
+  for (const auto& step : steps) {
+    SelectWindowNode(step.window, step.caption);
+    PressToolbarButton(1);  // the check marks from the window: enabled
+    PostCommand(step.command);
+    EXPECT_GE(marker.Refresh(kRefreshAnswerMs), 0.0) << "a refresh after command " << step.command;
+  }
+  EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, commands 3, 11, 3";
+  ASSERT_TRUE(WaitUntil([] { return TargetAnswers(500); }, kTargetHangMs + 5000));
+  PumpFor(1500);
+  EXPECT_TRUE(IsWindowEnabled(button)) << "the enable of 11 came after the disable of 3";
+  EXPECT_FALSE(IsWindowEnabled(group)) << "the disable of 3 came after the enable of 11";
+  EnableWindow(button, TRUE);
+  EnableWindow(group, TRUE);
+
+  // 9 and 10 of the minimised target: the inspector goes on at once; the
+  // restore and both captures are made once the target answers.
+  ShowWindow(Target(), SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([] { return IsIconic(Target()) != FALSE; }, 3000));
+  SelectTarget();
+  EmptyTheClipboard();
+  const std::wstring file = suite->inspector->folder() + L"\\挂起目标截图.png";
+  HangTarget();
+  const double hangStart = NowMs();
+  PostCommand(9);
+  ASSERT_TRUE(AnswerSaveDialog(file));
+  std::printf("save dialog answered %.0f ms into the hang\n", NowMs() - hangStart);
+  for (int command : {9, 10}) {
+    if (command == 10) PostCommand(10);
+    const double after = marker.Refresh(kRefreshAnswerMs);
+    EXPECT_GE(after, 0.0) << "a refresh after command " << command;
+    std::printf("refresh after command %d on a minimised hung target: %.0f ms\n", command, after);
+  }
+  EXPECT_FALSE(TargetAnswers(50)) << "done while the target still hangs, commands 9 and 10";
+  EXPECT_FALSE(FileExists(file)) << "nothing is written before the target answers";
+  EXPECT_EQ(ClipboardBitmap().bmWidth, 0) << "nothing is copied before the target answers";
+  ASSERT_TRUE(WaitUntil([] { return TargetAnswers(500); }, kTargetHangMs + 5000));
+  EXPECT_TRUE(WaitUntil([] { return !IsIconic(Target()); }, 3000)) << "restored first";
+  ASSERT_TRUE(WaitUntil([&] { return FileExists(file); }, 5000)) << "the file once the target answers";
+  Settle();
+  GetWindowRect(Target(), &place);
+  // The picture of the restored window, not of its minimised frame.
+  const forms::Image saved = ReadPngFile(file);
+  EXPECT_EQ(saved.width, place.right - place.left);
+  EXPECT_EQ(saved.height, place.bottom - place.top);
+  BITMAP copied{};
+  EXPECT_TRUE(WaitUntil([&] { return (copied = ClipboardBitmap()).bmWidth != 0; }, 5000))
+      << "the clipboard once the target answers";
+  EXPECT_EQ(copied.bmWidth, place.right - place.left);
+  EXPECT_EQ(copied.bmHeight, place.bottom - place.top);
 }
 
 TEST_F(QuenmoorTest, CommandsBringTheTargetForwardAndMarkTakesAboutASecond) {
@@ -744,59 +906,17 @@ TEST_F(QuenmoorTest, DragToPickSelectsTheWindowUnderTheMouse) {
   EXPECT_EQ(CurrentHandle(), Decimal(Target()));
 }
 
-// The save dialog of command 9: a top-level dialog of the inspector.
-HWND WaitForSaveDialog(DWORD pid) {
-  HWND dialog = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND w : TopWindowsOfProcess(pid)) {
-          if (WindowClass(w) == "#32770") dialog = w;
-        }
-        return dialog != nullptr;
-      },
-      8000);
-  return dialog;
-}
-
-// The dialog's file name box: the edit with the system's id, or the first
-// edit the dialog has.
-HWND FileNameBox(HWND dialog) {
-  for (int id : {0x480, 0x47C}) {
-    if (HWND box = FindControl(dialog, id)) {
-      if (WindowClass(box) == "Edit") return box;
-      if (HWND inner = FindWindowExW(box, nullptr, L"Edit", nullptr)) return inner;
-    }
-  }
-  for (HWND w : Descendants(dialog)) {
-    if (WindowClass(w) == "Edit") return w;
-  }
-  return nullptr;
-}
-
 // Command 9 on the current window, saved under `name` in the inspector's
 // folder and read back.
 forms::Image SaveCaptureOfCurrentWindow(const std::wstring& name) {
   const std::wstring file = suite->inspector->folder() + L"\\" + name;
   PostMessageW(suite->main, WM_COMMAND, static_cast<WPARAM>(kMenuBase + 9), 0);
-  forms::Image picture;
-  HWND dialog = WaitForSaveDialog(suite->inspector->pid());
-  EXPECT_NE(dialog, nullptr) << "the save dialog opens";
-  HWND box = dialog ? FileNameBox(dialog) : nullptr;
-  EXPECT_NE(box, nullptr);
-  if (!box || !SetText(box, FromWide(file))) return picture;
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  EXPECT_TRUE(WaitUntil([&] { return FileExists(file) && !IsWindow(dialog); }, 8000));
+  if (!AnswerSaveDialog(file)) return forms::Image();
+  EXPECT_TRUE(WaitUntil([&] { return FileExists(file); }, 8000));
+  // The file is written in one go by the inspector's window.
   DWORD_PTR result = 0;
   SendMessageTimeoutW(suite->main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return picture;
-  std::vector<unsigned char> bytes(static_cast<size_t>(GetFileSize(opened, nullptr)));
-  DWORD got = 0;
-  ReadFile(opened, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(opened);
-  EXPECT_TRUE(forms::DecodePng(bytes.data(), got, picture)) << "a real PNG";
-  return picture;
+  return ReadPngFile(file);
 }
 
 TEST_F(QuenmoorTest, CaptureSavesAPngOfTheWindowsSizeAndCopiesABitmap) {
@@ -877,14 +997,51 @@ TEST_F(QuenmoorTest, RefreshListsHundredsOfWindowsOfOneProgramWithOnePicture) {
   DWORD_PTR done = 0;
   ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuRefresh, 0, SMTO_NORMAL, 60000, &done));
   std::vector<int> images;
+  std::vector<TreeItemInfo> crowdItems;
   for (const auto& item : ReadTreeItems(suite->tree)) {
-    if (item.text.find("|QuenmoorCrowd|crowd ") != Text::npos) images.push_back(item.image);
+    if (item.text.find("|QuenmoorCrowd|crowd ") != Text::npos) {
+      images.push_back(item.image);
+      crowdItems.push_back(item);
+    }
   }
   ASSERT_EQ(images.size(), static_cast<size_t>(kCrowd));
   EXPECT_GE(images.front(), 21) << "the program's own picture, after the built-in ones";
   EXPECT_EQ(std::count(images.begin(), images.end(), images.front()), kCrowd)
       << "one picture for all of them";
+
+  // 4 on 100 windows of the crowd while it hangs: the calls wait on one
+  // worker for the crowd's thread, not on a thread per window, and that
+  // worker ends once they are made.
+  constexpr int kGiven = 100;
+  const DWORD inspector = suite->inspector->pid();
+  const size_t before = ThreadsOfProcess(inspector);
+  ASSERT_GT(before, 0u) << "the inspector's threads can be counted";
+  auto windowOf = [](const TreeItemInfo& item) {
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(std::strtoll(item.text.c_str(), nullptr, 10)));
+  };
+  HWND first = windowOf(crowdItems.front());
+  auto crowdAnswers = [&](unsigned timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(first, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+  };
+  // Long enough for all the commands; the kill below ends it.
+  PostMessageW(first, kTargetHangMessage, 120000, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !crowdAnswers(100); }, 3000)) << "the crowd hangs";
+  for (int i = 0; i < kGiven; ++i) {
+    const TreeItemInfo& item = crowdItems[static_cast<size_t>(i)];
+    SendMessageW(suite->tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item.handle));
+    ASSERT_TRUE(WaitUntil([&] { return CurrentHandle() == Decimal(windowOf(item)); }, 3000)) << i;
+    PostCommand(4);
+  }
+  Settle();
+  const size_t during = ThreadsOfProcess(inspector);
+  std::printf("inspector threads: %zu before, %zu with %d windows of a hung program given 4\n", before,
+              during, kGiven);
+  EXPECT_LE(during, before + 2) << "a handful of threads, not one per window";
+  EXPECT_FALSE(crowdAnswers(50)) << "counted while the crowd still hangs";
   crowd->Kill();
+  EXPECT_TRUE(WaitUntil([&] { return ThreadsOfProcess(inspector) <= before; }, 10000))
+      << "the worker ends with its calls: " << ThreadsOfProcess(inspector) << " threads";
   ASSERT_TRUE(SendMessageTimeoutW(Main(), WM_COMMAND, kMenuRefresh, 0, SMTO_NORMAL, 60000, &done));
 }
 
@@ -892,9 +1049,17 @@ TEST_F(QuenmoorTest, RunsOnWithoutTheLauncher) {
   suite->launcher->Close();
   PumpFor(1500);
   EXPECT_TRUE(suite->inspector->IsRunning());
+  // Closed while its workers wait on a hung target, it still ends.
+  SelectTarget();
+  HangTarget(30000);
+  PostCommand(4);
+  PostCommand(10);
+  Settle();
+  const double closing = NowMs();
   PostMessageW(Main(), WM_CLOSE, 0, 0);
   DWORD code = 1;
   EXPECT_TRUE(suite->inspector->WaitForExit(6000, &code));
+  std::printf("closed with workers waiting on a hung target: ended in %.0f ms\n", NowMs() - closing);
   EXPECT_EQ(code, 0u);
 }
 
