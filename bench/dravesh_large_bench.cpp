@@ -12,8 +12,9 @@
 // reply: the time until it is refused (the submit button back), with the
 // longest answer of each. Last, replies of GBK Chinese characters only (no
 // ASCII byte at all): the same size as the text, shown in pieces, then
-// brought to its end (SCI_DOCUMENTEND, painted) and searched for a mark in
-// its last piece; and one of 256 KB, shown whole, then typed into at its
+// searched for a mark in its last piece and brought to its end
+// (SCI_DOCUMENTEND, as Ctrl+End, painted), as the one line is too; and one
+// of 256 KB, shown whole, then typed into at its
 // end, with the longest answer of each step.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
@@ -44,7 +45,7 @@ constexpr int kReplyId = 1040;
 constexpr UINT kSciGetSelectionStart = 2143;
 constexpr UINT kSciDocumentEnd = 2318;
 enum Phase {
-  kTransfer, kShow, kTools, kReplace, kOneLine, kForged,
+  kTransfer, kShow, kTools, kReplace, kOneLine, kOneLineEnd, kForged,
   kChineseShow, kChineseEnd, kChineseFind, kChineseSmallShow, kChineseTyped, kPhases
 };
 
@@ -237,6 +238,11 @@ int main(int argc, char** argv) {
   DWORD_PTR selected = 0;
   SendMessageTimeoutW(FindControl(window, kReplyId), kSciGetSelectionStart, 0, 0, SMTO_NORMAL, 60000, &selected);
   const bool oneLineFound = oneLine.body.rfind(number) == oneLine.body.find(number) && selected == oneLine.body.find(number);
+  // Back at the start, then at its end as Ctrl+End takes the caret there.
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &selected);
+  probe.SetPhase(kOneLineEnd);
+  const double oneLineEndMs = oneLineShown.wholeMs < 0 ? -1 : GoToEnd(window);
+  PumpFor(500);
 
   // The forged picture header, in picture mode.
   probe.SetPhase(kForged);
@@ -249,13 +255,15 @@ int main(int argc, char** argv) {
   ClickControl(window, kGbkId);
   PumpFor(200);
   const Arrival chineseShown = SubmitUntilWhole(window, server, "/chinese", chinese.body, limitMs);
-  probe.SetPhase(kChineseEnd);
-  const double chineseEndMs = chineseShown.wholeMs < 0 ? -1 : GoToEnd(window);
-  PumpFor(500);
   probe.SetPhase(kChineseFind);
   const double chineseFindMs = chineseShown.wholeMs < 0 ? -1 : FindFromStart(window, kMark);
   SendMessageTimeoutW(FindControl(window, kReplyId), kSciGetSelectionStart, 0, 0, SMTO_NORMAL, 60000, &selected);
   const bool chineseFound = selected == chinese.body.size() - 100;
+  // Back at the start, then at its end, in the order of the one line.
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &selected);
+  probe.SetPhase(kChineseEnd);
+  const double chineseEndMs = chineseShown.wholeMs < 0 ? -1 : GoToEnd(window);
+  PumpFor(500);
   // 256 KB of them, whole: shown, then typed into at its end.
   probe.SetPhase(kChineseSmallShow);
   const Arrival smallShown = SubmitUntilWhole(window, server, "/chinese-256k", chineseSmall.body, limitMs);
@@ -282,18 +290,19 @@ int main(int argc, char** argv) {
               static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
   std::printf("  the same as one line | shown %s | whole in the box %s (%.2fx the transfer; %lld of %lld "
               "characters) | its end scrolled to and painted in %s | its end found in %s (%s) | longest answer "
-              "%.0f ms\n",
+              "%.0f ms | at its end (SCI_DOCUMENTEND) in %s (longest answer %.0f ms)\n",
               ms(oneLineShown.shownMs).c_str(), ms(oneLineShown.wholeMs).c_str(), ratio(oneLineShown.wholeMs),
               oneLineShown.characters, oneLineShown.whole, ms(oneLinePaintMs).c_str(), ms(oneLineFindMs).c_str(),
-              oneLineFound ? "selected" : "not selected", probe.LongestMs(kOneLine));
+              oneLineFound ? "selected" : "not selected", probe.LongestMs(kOneLine), ms(oneLineEndMs).c_str(),
+              probe.LongestMs(kOneLineEnd));
   std::printf("  a 560-byte PNG naming 8192 x 8192 | refused in %s | longest answer %.0f ms\n",
               ms(forgedMs).c_str(), probe.LongestMs(kForged));
   std::printf("  the same size of Chinese characters only | shown %s | whole in the box %s (%.2fx the transfer) | "
-              "longest answer while it goes in %.0f ms | at its end in %s (longest answer %.0f ms) | its mark found "
-              "in %s (%s; longest answer %.0f ms)\n",
+              "longest answer while it goes in %.0f ms | its mark found in %s (%s; longest answer %.0f ms) | at its "
+              "end (SCI_DOCUMENTEND) in %s (longest answer %.0f ms)\n",
               ms(chineseShown.shownMs).c_str(), ms(chineseShown.wholeMs).c_str(), ratio(chineseShown.wholeMs),
-              probe.LongestMs(kChineseShow), ms(chineseEndMs).c_str(), probe.LongestMs(kChineseEnd),
-              ms(chineseFindMs).c_str(), chineseFound ? "selected" : "not selected", probe.LongestMs(kChineseFind));
+              probe.LongestMs(kChineseShow), ms(chineseFindMs).c_str(), chineseFound ? "selected" : "not selected",
+              probe.LongestMs(kChineseFind), ms(chineseEndMs).c_str(), probe.LongestMs(kChineseEnd));
   std::printf("  256 KB of Chinese characters only | whole in the box %s | at its end in %s | longest answer "
               "meanwhile %.0f ms | a character typed at its end in %s (longest answer %.0f ms)\n",
               ms(smallShown.wholeMs).c_str(), ms(smallEndMs).c_str(), probe.LongestMs(kChineseSmallShow),

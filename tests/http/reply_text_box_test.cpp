@@ -160,12 +160,15 @@ TEST_F(ReplyTextBoxTest, ALineOfMegabytesShowsInPiecesButIsReadSelectedAndCopied
     const std::string expected = reply.substr(from, to - from);
     for (UINT get : {UINT{SCI_GETSELTEXT}, UINT{EM_GETSELTEXT}, UINT{SCI_GETTEXTRANGE}}) {
       SCOPED_TRACE(get);
-      std::string got(expected.size() + 1, 'z');
+      // Room to spare: the pieces' line breaks would make it longer.
+      std::string got(2 * expected.size(), 'z');
       Sci_TextRange range{{static_cast<Sci_PositionCR>(from), static_cast<Sci_PositionCR>(to)}, got.data()};
       const LPARAM out = get == SCI_GETTEXTRANGE ? reinterpret_cast<LPARAM>(&range) : reinterpret_cast<LPARAM>(got.data());
-      EXPECT_EQ(SendMessageW(hwnd, get, 0, out), static_cast<LRESULT>(expected.size()));
-      EXPECT_EQ(got.back(), '\0');
-      got.pop_back();
+      const auto length = static_cast<size_t>(SendMessageW(hwnd, get, 0, out));
+      ASSERT_LT(length, got.size());
+      EXPECT_EQ(length, expected.size());
+      EXPECT_EQ(got[length], '\0');
+      got.resize(length);
       EXPECT_TRUE(got == expected);
     }
     EXPECT_EQ(SendMessageW(hwnd, SCI_GETSELTEXT, 0, 0), static_cast<LRESULT>(expected.size()));
