@@ -10,7 +10,12 @@
 // line (no line break at all) goes in, and is searched for its end; and a
 // PNG of 560 bytes whose header names 8192 x 8192 pixels comes as a picture
 // reply: the time until it is refused (the submit button back), with the
-// longest answer of each.
+// longest answer of each. Last, replies of GBK Chinese characters only (no
+// ASCII byte at all): the same size as the text, shown in pieces, then
+// searched for a mark in its last piece and brought to its end
+// (SCI_DOCUMENTEND, as Ctrl+End, painted), as the one line is too; and one
+// of 256 KB, shown whole, then typed into at its
+// end, with the longest answer of each step.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
 #include <psapi.h>
@@ -38,7 +43,11 @@ constexpr int kFindDownId = 1036;
 constexpr int kReplyId = 1040;
 // The reply box is a Scintilla editor: its selection's start in bytes.
 constexpr UINT kSciGetSelectionStart = 2143;
-enum Phase { kTransfer, kShow, kTools, kReplace, kOneLine, kForged, kPhases };
+constexpr UINT kSciDocumentEnd = 2318;
+enum Phase {
+  kTransfer, kShow, kTools, kReplace, kOneLine, kOneLineEnd, kForged,
+  kChineseShow, kChineseEnd, kChineseFind, kChineseSmallShow, kChineseTyped, kPhases
+};
 
 // Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
 std::string GbkText(size_t bytes) {
@@ -62,6 +71,21 @@ std::string OneLine(const std::string& text) {
     if (c != '\r' && c != '\n') line += c;
   }
   return line;
+}
+
+// `bytes` bytes of GBK Chinese characters with no ASCII byte among them,
+// from the rows B0 to C7, with the mark 找我 (of later rows, so found
+// nowhere else) 100 bytes before the end.
+const std::string kMark = "找我";
+std::string ChineseOnly(size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  for (int i = 0; text.size() < bytes; ++i) {
+    text += static_cast<char>(0xB0 + (i / 94) % 24);
+    text += static_cast<char>(0xA1 + i % 94);
+  }
+  text.replace(text.size() - 100, kMark.size(), kMark);
+  return text;
 }
 
 // Submits and waits until the submit button is back; the time it took, or
@@ -115,27 +139,37 @@ Arrival SubmitUntilWhole(HWND window, HttpTestServer& server, const std::string&
   return arrival;
 }
 
-// Scrolls the reply box to its end and has that screen painted at once;
-// the time it took.
-double PaintEnd(HWND window) {
+// One message sent to the reply box, then its screen painted at once; the
+// time it took.
+double SendAndPaint(HWND window, UINT message, WPARAM wParam) {
   HWND reply = FindControl(window, kReplyId);
   const double start = NowMs();
   DWORD_PTR result = 0;
-  SendMessageTimeoutW(reply, WM_VSCROLL, SB_BOTTOM, 0, SMTO_NORMAL, 60000, &result);
+  SendMessageTimeoutW(reply, message, wParam, 0, SMTO_NORMAL, 600000, &result);
   RedrawWindow(reply, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return NowMs() - start;
 }
+// Scrolled to its end.
+double PaintEnd(HWND window) { return SendAndPaint(window, WM_VSCROLL, SB_BOTTOM); }
+// SCI_DOCUMENTEND, as Ctrl+End.
+double GoToEnd(HWND window) { return SendAndPaint(window, kSciDocumentEnd, 0); }
+// One character typed where the caret is.
+double TypeAtCaret(HWND window) { return SendAndPaint(window, WM_CHAR, 'x'); }
 
-// 向下查找 from the start of the reply for the number of its last whole
-// line, which occurs nowhere before; the time until the handler returned.
+// 向下查找 from the start of the reply for `text`; the time until the
+// handler returned.
+double FindFromStart(HWND window, const std::string& text) {
+  SetControlText(window, kFindTextId, text);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 600000, &result);
+  const double start = NowMs();
+  SendMessageTimeoutW(FindControl(window, kFindDownId), BM_CLICK, 0, 0, SMTO_NORMAL, 600000, &result);
+  return NowMs() - start;
+}
+// The number of its last whole line, which occurs nowhere before.
 double FindLastLine(HWND window, const std::string& body) {
   const size_t lineStart = body.rfind("\r\n", body.size() - 3) + 2;
-  SetControlText(window, kFindTextId, body.substr(lineStart, 7));
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &result);
-  const double start = NowMs();
-  SendMessageTimeoutW(FindControl(window, kFindDownId), BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &result);
-  return NowMs() - start;
+  return FindFromStart(window, body.substr(lineStart, 7));
 }
 
 }  // namespace
@@ -160,6 +194,14 @@ int main(int argc, char** argv) {
   forged.headerLines = {"Content-Type: image/png"};
   forged.body = PngWithShortData(8192, 8192, 560);
   server.SetReply("/forged", forged);
+  CannedReply chinese;
+  chinese.headerLines = {"Content-Type: text/plain"};
+  chinese.body = ChineseOnly(big.body.size());
+  server.SetReply("/chinese", chinese);
+  CannedReply chineseSmall;
+  chineseSmall.headerLines = {"Content-Type: text/plain"};
+  chineseSmall.body = ChineseOnly(256 * 1024);
+  server.SetReply("/chinese-256k", chineseSmall);
   if (!server.Start()) return 1;
 
   StartOptions options;
@@ -196,12 +238,40 @@ int main(int argc, char** argv) {
   DWORD_PTR selected = 0;
   SendMessageTimeoutW(FindControl(window, kReplyId), kSciGetSelectionStart, 0, 0, SMTO_NORMAL, 60000, &selected);
   const bool oneLineFound = oneLine.body.rfind(number) == oneLine.body.find(number) && selected == oneLine.body.find(number);
+  // Back at the start, then at its end as Ctrl+End takes the caret there.
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &selected);
+  probe.SetPhase(kOneLineEnd);
+  const double oneLineEndMs = oneLineShown.wholeMs < 0 ? -1 : GoToEnd(window);
+  PumpFor(500);
 
   // The forged picture header, in picture mode.
   probe.SetPhase(kForged);
   ClickControl(window, kPictureModeId);
   PumpFor(200);
   const double forgedMs = SubmitAndWait(window, server, "/forged", limitMs);
+
+  // Chinese characters only, in pieces: shown, at its end, its mark found.
+  probe.SetPhase(kChineseShow);
+  ClickControl(window, kGbkId);
+  PumpFor(200);
+  const Arrival chineseShown = SubmitUntilWhole(window, server, "/chinese", chinese.body, limitMs);
+  probe.SetPhase(kChineseFind);
+  const double chineseFindMs = chineseShown.wholeMs < 0 ? -1 : FindFromStart(window, kMark);
+  SendMessageTimeoutW(FindControl(window, kReplyId), kSciGetSelectionStart, 0, 0, SMTO_NORMAL, 60000, &selected);
+  const bool chineseFound = selected == chinese.body.size() - 100;
+  // Back at the start, then at its end, in the order of the one line.
+  SendMessageTimeoutW(FindControl(window, kReplyId), EM_SETSEL, 0, 0, SMTO_NORMAL, 60000, &selected);
+  probe.SetPhase(kChineseEnd);
+  const double chineseEndMs = chineseShown.wholeMs < 0 ? -1 : GoToEnd(window);
+  PumpFor(500);
+  // 256 KB of them, whole: shown, then typed into at its end.
+  probe.SetPhase(kChineseSmallShow);
+  const Arrival smallShown = SubmitUntilWhole(window, server, "/chinese-256k", chineseSmall.body, limitMs);
+  const double smallEndMs = smallShown.wholeMs < 0 ? -1 : GoToEnd(window);
+  PumpFor(500);
+  probe.SetPhase(kChineseTyped);
+  const double typedMs = smallShown.wholeMs < 0 ? -1 : TypeAtCaret(window);
+  PumpFor(500);
   probe.Stop();
 
   PROCESS_MEMORY_COUNTERS memory{};
@@ -220,12 +290,23 @@ int main(int argc, char** argv) {
               static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0));
   std::printf("  the same as one line | shown %s | whole in the box %s (%.2fx the transfer; %lld of %lld "
               "characters) | its end scrolled to and painted in %s | its end found in %s (%s) | longest answer "
-              "%.0f ms\n",
+              "%.0f ms | at its end (SCI_DOCUMENTEND) in %s (longest answer %.0f ms)\n",
               ms(oneLineShown.shownMs).c_str(), ms(oneLineShown.wholeMs).c_str(), ratio(oneLineShown.wholeMs),
               oneLineShown.characters, oneLineShown.whole, ms(oneLinePaintMs).c_str(), ms(oneLineFindMs).c_str(),
-              oneLineFound ? "selected" : "not selected", probe.LongestMs(kOneLine));
+              oneLineFound ? "selected" : "not selected", probe.LongestMs(kOneLine), ms(oneLineEndMs).c_str(),
+              probe.LongestMs(kOneLineEnd));
   std::printf("  a 560-byte PNG naming 8192 x 8192 | refused in %s | longest answer %.0f ms\n",
               ms(forgedMs).c_str(), probe.LongestMs(kForged));
+  std::printf("  the same size of Chinese characters only | shown %s | whole in the box %s (%.2fx the transfer) | "
+              "longest answer while it goes in %.0f ms | its mark found in %s (%s; longest answer %.0f ms) | at its "
+              "end (SCI_DOCUMENTEND) in %s (longest answer %.0f ms)\n",
+              ms(chineseShown.shownMs).c_str(), ms(chineseShown.wholeMs).c_str(), ratio(chineseShown.wholeMs),
+              probe.LongestMs(kChineseShow), ms(chineseFindMs).c_str(), chineseFound ? "selected" : "not selected",
+              probe.LongestMs(kChineseFind), ms(chineseEndMs).c_str(), probe.LongestMs(kChineseEnd));
+  std::printf("  256 KB of Chinese characters only | whole in the box %s | at its end in %s | longest answer "
+              "meanwhile %.0f ms | a character typed at its end in %s (longest answer %.0f ms)\n",
+              ms(smallShown.wholeMs).c_str(), ms(smallEndMs).c_str(), probe.LongestMs(kChineseSmallShow),
+              ms(typedMs).c_str(), probe.LongestMs(kChineseTyped));
   run->Kill();
   return 0;
 }

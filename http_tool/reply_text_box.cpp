@@ -169,6 +169,24 @@ bool ReplyTextBox::OnPiecesMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
       settingShown_ = false;
       return true;
     }
+    case SCI_GETSELTEXT:
+    case EM_GETSELTEXT: {
+      const auto [start, end] = SelectedHeld();
+      result = CopyHeld(start, end, reinterpret_cast<char*>(lParam));
+      return true;
+    }
+    case SCI_GETTEXTRANGE:
+    case EM_GETTEXTRANGE: {
+      // Both take a character range in the editor's positions: bytes.
+      auto* range = reinterpret_cast<Sci_TextRange*>(lParam);
+      result = range ? CopyHeld(range->chrg.cpMin, range->chrg.cpMax, range->lpstrText) : 0;
+      return true;
+    }
+    case SCI_GETTEXTRANGEFULL: {
+      auto* range = reinterpret_cast<Sci_TextRangeFull*>(lParam);
+      result = range ? CopyHeld(range->chrg.cpMin, range->chrg.cpMax, range->lpstrText) : 0;
+      return true;
+    }
     case WM_COPY:
     case SCI_COPY:
       CopySelection();
@@ -208,10 +226,29 @@ size_t ReplyTextBox::HeldFromShown(size_t shown) const {
   return shown - 2 * low;
 }
 
+std::pair<size_t, size_t> ReplyTextBox::SelectedHeld() const {
+  const auto start = static_cast<size_t>(std::max<LRESULT>(0, Send(SCI_GETSELECTIONSTART)));
+  const auto end = static_cast<size_t>(std::max<LRESULT>(0, Send(SCI_GETSELECTIONEND)));
+  return {std::min(start, held_.size()), std::min(std::max(start, end), held_.size())};
+}
+
+LRESULT ReplyTextBox::CopyHeld(std::ptrdiff_t start, std::ptrdiff_t end, char* out) const {
+  // As the editor reads a range: an end of -1 is the text's end, and the
+  // bytes go out with a zero after them.
+  const auto size = static_cast<std::ptrdiff_t>(held_.size());
+  if (end < 0 || end > size) end = size;
+  start = std::clamp<std::ptrdiff_t>(start, 0, end);
+  const auto length = static_cast<size_t>(end - start);
+  if (out) {
+    std::memcpy(out, held_.data() + start, length);
+    out[length] = '\0';
+  }
+  return static_cast<LRESULT>(length);
+}
+
 void ReplyTextBox::CopySelection() const {
-  const auto start = static_cast<size_t>(Send(SCI_GETSELECTIONSTART));
-  const auto end = static_cast<size_t>(Send(SCI_GETSELECTIONEND));
-  if (end > start && end <= held_.size()) PutClipboardText(Handle(), held_.substr(start, end - start));
+  const auto [start, end] = SelectedHeld();
+  if (end > start) PutClipboardText(Handle(), held_.substr(start, end - start));
 }
 
 std::string_view ReplyTextBox::Content() const {

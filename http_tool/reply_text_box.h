@@ -12,7 +12,8 @@
 // only, so that what it shows and what it holds never part). The pieces are
 // the box's business alone: its text, length, selection and the bytes it
 // hands out, to the form and to other programs (WM_GETTEXT, SCI_GETTEXT,
-// SCI_GETSELECTIONSTART, copying), are those of the reply as it came.
+// SCI_GETSELTEXT, SCI_GETTEXTRANGE, SCI_GETSELECTIONSTART, copying), are
+// those of the reply as it came.
 //
 // Its selection counts characters as the request form does (GbkCharCount):
 // a GBK double-byte character and a CR LF are one character each. Scintilla
@@ -20,8 +21,10 @@
 // and for other programs, whose EM_GETSEL, EM_SETSEL, EM_EXGETSEL and
 // EM_EXSETSEL count characters as they would in a rich edit box.
 // Events: those of the large text box (Wheel, KeyDown, the mouse events).
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/forms/large_text_box.h"
@@ -78,6 +81,11 @@ class ReplyTextBox : public forms::LargeTextBox {
   // before each piece start.
   size_t ShownFromHeld(size_t held) const;
   size_t HeldFromShown(size_t shown) const;
+  // The selection in the reply's bytes, start and end.
+  std::pair<size_t, size_t> SelectedHeld() const;
+  // The reply's bytes from start to end into out (when given), as the
+  // editor's range messages answer; their number.
+  LRESULT CopyHeld(std::ptrdiff_t start, std::ptrdiff_t end, char* out) const;
   void CopySelection() const;
 
   // The reply while it shows in pieces (empty otherwise: the editor holds it).

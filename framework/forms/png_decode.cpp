@@ -90,6 +90,11 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
     return false;
   }
   image.format = PNG_FORMAT_BGRA;
+  // Without a gAMA or sRGB chunk libpng takes 16-bit samples for linear
+  // light and brightens them on the way to 8 bits; every other viewer reads
+  // them as the 8-bit ones are read, as sRGB. A file's own gAMA or sRGB
+  // still decides.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   std::vector<uint32_t> pixels;
   if (!AllocatePixels(pixels, static_cast<size_t>(image.width) * image.height) ||
       !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

@@ -59,6 +59,11 @@ constexpr int kReplyCookiesId = 1042;
 // The reply box is a Scintilla editor: its messages that count bytes.
 constexpr UINT kSciGetSelectionStart = 2143;
 constexpr UINT kSciGetSelectionEnd = 2145;
+constexpr UINT kSciSelectAll = 2013;
+constexpr UINT kSciGetSelText = 2161;
+constexpr UINT kSciDocumentEnd = 2318;
+// The rich edit message, which the box answers in bytes as Scintilla does.
+constexpr UINT kEmGetSelText = WM_USER + 62;
 // The info box's controls.
 constexpr int kBoxTextId = 1001;
 constexpr int kBoxButtonId = 1002;
@@ -115,6 +120,25 @@ std::string OneLongLine(size_t bytes) {
 // byte at the very end.
 std::string RawReply() { return "中文\r\n第二行\n第三行\r\x80\xFF a\x81\x7F" "b\xD6"; }
 
+// `bytes` bytes of GBK Chinese characters and nothing else (every byte a
+// lead byte: no ASCII byte anywhere), with `marker` at the even offset `at`.
+// The characters come from the rows B0 to C7, so that the marker, of
+// characters from later rows (找 D5D2, 我 CED2), occurs nowhere else.
+std::string ChineseOnly(size_t bytes, size_t at, const std::string& marker) {
+  std::string text;
+  text.reserve(bytes);
+  for (int i = 0; text.size() < bytes; ++i) {
+    text += static_cast<char>(0xB0 + (i / 94) % 24);
+    text += static_cast<char>(0xA1 + i % 94);
+  }
+  text.replace(at, marker.size(), marker);
+  return text;
+}
+const std::string kMarker = "找我";
+// A 16-bit picture's samples and what any viewer shows for them.
+constexpr uint16_t kSamples16[] = {32750, 257, 16550};
+constexpr uint32_t kPng16Colour = Rgb(127, 1, 64);
+
 constexpr uint32_t kPngColour = Rgb(0x20, 0x90, 0xD0);
 constexpr uint32_t kBase64PngColour = Rgb(0xE0, 0x40, 0x30);
 
@@ -159,6 +183,19 @@ class DraveshTest : public ::testing::Test {
     // could not hold a hundredth of their rows.
     forged.body = PngWithShortData(8192, 8192, 560);
     suite->server.SetReply("/forged-png", forged);
+    CannedReply deep;
+    deep.headerLines = {"Content-Type: image/png"};
+    deep.body = SolidPng16(40, 20, kSamples16[0], kSamples16[1], kSamples16[2]);
+    suite->server.SetReply("/picture16", deep);
+    const std::string srgb = PngChunk("sRGB", std::string(1, '\0'));
+    deep.body = SolidPng16(40, 20, kSamples16[0], kSamples16[1], kSamples16[2], srgb);
+    suite->server.SetReply("/picture16-srgb", deep);
+    CannedReply chinese;
+    chinese.body = ChineseOnly(64 * 1024, 60000, kMarker);
+    suite->server.SetReply("/chinese", chinese);
+    // Over 256 KB: shown in pieces, the marker across the first piece start.
+    chinese.body = ChineseOnly(300 * 1024, 16380, kMarker + kMarker);
+    suite->server.SetReply("/chinese-pieced", chinese);
     CannedReply raw;
     raw.body = RawReply() + std::string("\0after the zero", 15);
     suite->server.SetReply("/raw", raw);
@@ -276,6 +313,21 @@ class DraveshTest : public ::testing::Test {
       SendMessageTimeoutW(Ctl(kReplyId), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &now);
     }
     return now;
+  }
+  // Submits the typed address; once the reply box holds `characters`,
+  // `thenShow` brings a part of it into view. The longest answer of the
+  // window from the click until half a second after that; every send is to
+  // be answered.
+  template <class Show>
+  static double LongestAnswerWhileShown(size_t characters, Show thenShow) {
+    AnswerProbe probe(Main(), 1, 20000);
+    Submit();
+    EXPECT_EQ(WaitForReplyLength(characters), characters);
+    thenShow(Ctl(kReplyId));
+    PumpFor(500);
+    probe.Stop();
+    EXPECT_EQ(probe.Misses(0), 0);
+    return probe.LongestMs(0);
   }
   static std::pair<int, int> ReplySelection() {
     const LRESULT packed = SendMessageW(Ctl(kReplyId), EM_GETSEL, 0, 0);
@@ -581,6 +633,19 @@ TEST_F(DraveshTest, PictureRepliesShowInThePictureBoxAndLeaveTheTextBoxes) {
   EXPECT_LT(afterForged.PeakWorkingSetSize - memory.PeakWorkingSetSize, size_t{64} << 20)
       << "nothing is set aside for the pixels it names";
   EXPECT_EQ(Field(kReplyId), "hello");
+
+  // 16-bit samples are read as any viewer reads them, the same without a
+  // gAMA or sRGB chunk as with an sRGB chunk; not as linear light, which
+  // showed (186, 20, 136).
+  for (const char* path : {"/picture16", "/picture16-srgb"}) {
+    SCOPED_TRACE(path);
+    Get(path);
+    PumpFor(300);
+    const Image deep = CaptureWindow(Ctl(kPictureId));
+    ASSERT_FALSE(deep.empty());
+    EXPECT_TRUE(SameColour(deep.At(10, 10), kPng16Colour, 1)) << std::hex << deep.At(10, 10);
+    EXPECT_TRUE(SameColour(deep.At(39, 19), kPng16Colour, 1)) << std::hex << deep.At(39, 19);
+  }
   Choose(kGbkId);
 }
 
@@ -626,20 +691,15 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   const std::string line = OneLongLine(10 * 1024 * 1024);
   const size_t characters = ToWide(line).size();
   Type(kUrlId, Server().Url("/one-line"));
-  {
-    AnswerProbe probe(Main(), 1, 20000);
-    Submit();
-    EXPECT_EQ(WaitForReplyLength(characters), characters);
-    // Shown at its end, as the reader scrolls there.
-    SendMessageTimeoutW(Ctl(kReplyId), WM_VSCROLL, SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
-    SendMessageTimeoutW(Ctl(kReplyId), WM_HSCROLL, SB_RIGHT, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
-    PumpFor(500);
-    probe.Stop();
-    // Laid out whole, such a line held the window for seconds even at a
-    // light load; in pieces it answers within a tenth of that.
-    EXPECT_LT(probe.LongestMs(0), 1500) << "the window answers while the line goes in and shows";
-    EXPECT_EQ(probe.Misses(0), 0);
-  }
+  // Shown at its end, as the reader scrolls there. Laid out whole, such a
+  // line held the window for seconds even at a light load; in pieces it
+  // answers within a tenth of that.
+  EXPECT_LT(LongestAnswerWhileShown(characters, [](HWND box) {
+              SendMessageTimeoutW(box, WM_VSCROLL, SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+              SendMessageTimeoutW(box, WM_HSCROLL, SB_RIGHT, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+            }),
+            1500)
+      << "the window answers while the line goes in and shows";
   EXPECT_TRUE(ReadEditorText(Ctl(kReplyId)) == line) << "every byte as it came";
   // The last line's number, which occurs once, found from the start and
   // selected where it is.
@@ -651,6 +711,68 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
   ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
   EXPECT_EQ(ReplyByteSelection(), std::make_pair(static_cast<int>(at), static_cast<int>(at + last.size())));
+  Get("/text");
+  EXPECT_EQ(Field(kReplyId), "hello");
+}
+
+// The selected text of the reply box, as the box hands it out for `message`
+// (SCI_GETSELTEXT or EM_GETSELTEXT): bytes.
+std::string SelectedText(HWND box, UINT message) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(box, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return "<no answer>";
+  RemoteBuffer remote(box, length + 1);
+  if (!remote.ok()) return "<no room>";
+  SendMessageTimeoutW(box, message, 0, remote.lparam(), SMTO_ABORTIFHUNG, 5000, nullptr);
+  std::string text(length, '\0');
+  return remote.Read(text.data(), text.size()) ? text : "<unread>";
+}
+
+TEST_F(DraveshTest, AReplyOfChineseCharactersOnlyShowsWholeIsFoundAndTypedIntoWhileTheWindowAnswers) {
+  // Without an ASCII byte, every byte may begin a character: laid out and
+  // wrapped, such a reply of 64 KB held the window for seconds.
+  const std::string text = ChineseOnly(64 * 1024, 60000, kMarker);
+  Type(kUrlId, Server().Url("/chinese"));
+  EXPECT_LT(LongestAnswerWhileShown(text.size() / 2, [](HWND box) {
+              SendMessageTimeoutW(box, WM_VSCROLL, SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+            }),
+            1500)
+      << "the window answers while the reply goes in and shows";
+  EXPECT_TRUE(ReadEditorText(Ctl(kReplyId)) == text) << "every byte as it came";
+  Type(kFindTextId, kMarker);
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplyByteSelection(), std::make_pair(60000, 60004));
+  EXPECT_EQ(ReplySelection(), std::make_pair(30000, 2));
+  {
+    // A character typed at its end: the line is wrapped again at once.
+    AnswerProbe probe(Main(), 1, 20000);
+    SendMessageTimeoutW(Ctl(kReplyId), kSciDocumentEnd, 0, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+    SendMessageTimeoutW(Ctl(kReplyId), WM_CHAR, 'x', 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+    PumpFor(500);
+    probe.Stop();
+    EXPECT_LT(probe.LongestMs(0), 1500) << "the window answers while a character is typed";
+  }
+  EXPECT_TRUE(ReadEditorText(Ctl(kReplyId)) == text + "x");
+
+  // Over 256 KB it shows in pieces: what it hands out is still the reply as
+  // it came, selected whole or found across a piece start.
+  Type(kUrlId, Server().Url("/chinese-pieced"));
+  const std::string pieced = ChineseOnly(300 * 1024, 16380, kMarker + kMarker);
+  EXPECT_LT(LongestAnswerWhileShown(pieced.size() / 2, [](HWND box) {
+              SendMessageTimeoutW(box, kSciDocumentEnd, 0, 0, SMTO_ABORTIFHUNG, 20000, nullptr);
+            }),
+            1500)
+      << "the window answers while the pieces go in and show";
+  SendMessageW(Ctl(kReplyId), kSciSelectAll, 0, 0);
+  for (UINT message : {kSciGetSelText, kEmGetSelText}) {
+    SCOPED_TRACE(message);
+    EXPECT_TRUE(SelectedText(Ctl(kReplyId), message) == pieced);
+  }
+  Type(kFindTextId, kMarker + kMarker);
+  SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
+  ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
+  EXPECT_EQ(ReplyByteSelection(), std::make_pair(16380, 16388));
+  EXPECT_EQ(SelectedText(Ctl(kReplyId), kSciGetSelText), kMarker + kMarker);
   Get("/text");
   EXPECT_EQ(Field(kReplyId), "hello");
 }

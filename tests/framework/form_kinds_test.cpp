@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -635,6 +636,67 @@ TEST(PicturesFromBytes, PngWhoseDataIsShorterThanItsRowsNeedIsRefusedBeforeItsRo
   Image image;
   ASSERT_TRUE(DecodePicture(tiny.data(), tiny.size(), image));
   EXPECT_EQ(image.width, 2);
+}
+
+// A PNG of one row of 16-bit RGB pixels, its row stored without
+// compression, with `chunks` (type and data) before the data.
+std::vector<unsigned char> Png16Row(const std::vector<std::array<uint16_t, 3>>& pixels,
+                                    const std::vector<std::pair<const char*, std::vector<unsigned char>>>& chunks) {
+  std::vector<unsigned char> file = PngHeaderNaming(static_cast<uint32_t>(pixels.size()), 1);
+  file[24] = 16;  // bit depth
+  // The header's checksum again, over its type and data.
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 12; i < 29; ++i) {
+    crc ^= file[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  for (const auto& [type, data] : chunks) file = WithChunk(file, type, data);
+  std::vector<unsigned char> row = {0};  // no filter
+  for (const auto& pixel : pixels) {
+    for (uint16_t sample : pixel) row.insert(row.end(), {static_cast<unsigned char>(sample >> 8), static_cast<unsigned char>(sample)});
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char byte : row) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto n = static_cast<uint16_t>(row.size());
+  std::vector<unsigned char> zlib = {0x78, 0x01, 0x01, static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                     static_cast<unsigned char>(~n), static_cast<unsigned char>(~n >> 8)};
+  zlib.insert(zlib.end(), row.begin(), row.end());
+  for (int shift = 24; shift >= 0; shift -= 8) zlib.push_back(static_cast<unsigned char>(((b << 16) | a) >> shift));
+  return WithChunk(WithChunk(file, "IDAT", zlib), "IEND", {});
+}
+
+TEST(PicturesFromBytes, SixteenBitPngSamplesComeToEightBitsAsTheFileSaysTheyAreEncoded) {
+  // Without a gAMA or sRGB chunk the samples are read as sRGB, as 8-bit
+  // ones are and as any viewer reads them: each one scaled, v / 257
+  // rounded. A file's own chunk still decides: gAMA 1.0 says its samples
+  // are linear light, brightened on the way to the screen.
+  const std::vector<std::array<uint16_t, 3>> pixels = {
+      {32750, 257, 16550}, {0, 65535, 128 * 257}, {65535, 0, 1000}};
+  const std::vector<unsigned char> linearGamma = {0x00, 0x01, 0x86, 0xA0};  // 100000: 1.0
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, std::vector<unsigned char>>> chunks;
+    uint32_t expected[3];
+  } cases[] = {
+      {"no gAMA or sRGB", {}, {0xFF7F0140u, 0xFF00FF80u, 0xFFFF0004u}},
+      {"sRGB", {{"sRGB", {0}}}, {0xFF7F0140u, 0xFF00FF80u, 0xFFFF0004u}},
+      {"gAMA 1.0", {{"gAMA", linearGamma}}, {0xFFBA1488u, 0xFF00FFBAu, 0xFFFF0026u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<unsigned char> file = Png16Row(pixels, c.chunks);
+    Image image;
+    ASSERT_TRUE(DecodePicture(file.data(), file.size(), image));
+    ASSERT_EQ(image.width, 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      EXPECT_TRUE(Near(image.pixels[i], c.expected[i], 1)) << i << ": " << std::hex << image.pixels[i];
+    }
+  }
 }
 
 TEST(PicturesFromBytes, JpegWhoseDataEndsEarlyKeepsItsDecodedRowsAndShowsTheRestGrey) {

@@ -28,16 +28,12 @@ std::string PngStart(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
 }
 
-std::string SolidPng(int width, int height, uint32_t rgb) {
-  std::string rows;
-  for (int y = 0; y < height; ++y) {
-    rows += '\0';
-    for (int x = 0; x < width; ++x) {
-      rows += static_cast<char>(rgb >> 16);
-      rows += static_cast<char>(rgb >> 8);
-      rows += static_cast<char>(rgb);
-    }
-  }
+namespace {
+
+// The signature, a header chunk of an RGB picture of `bitDepth` bits a
+// sample, `chunks`, the rows (each with its filter byte) in one stored zlib
+// block, and the end chunk.
+std::string StoredPng(int width, int height, int bitDepth, const std::string& rows, const std::string& chunks) {
   uint32_t a = 1, b = 0;
   for (unsigned char c : rows) {
     a = (a + c) % 65521;
@@ -51,8 +47,40 @@ std::string SolidPng(int width, int height, uint32_t rgb) {
   zlib += static_cast<char>(~n & 0xFF);
   zlib += static_cast<char>((~n >> 8) & 0xFF);
   zlib += rows + BigEndian32((b << 16) | a);
-  return PngStart(static_cast<uint32_t>(width), static_cast<uint32_t>(height)) + PngChunk("IDAT", zlib) +
+  const std::string header = BigEndian32(static_cast<uint32_t>(width)) + BigEndian32(static_cast<uint32_t>(height)) +
+                             static_cast<char>(bitDepth) + std::string("\x02\x00\x00\x00", 4);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", zlib) +
          PngChunk("IEND", "");
+}
+
+}  // namespace
+
+std::string SolidPng(int width, int height, uint32_t rgb) {
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';
+    for (int x = 0; x < width; ++x) {
+      rows += static_cast<char>(rgb >> 16);
+      rows += static_cast<char>(rgb >> 8);
+      rows += static_cast<char>(rgb);
+    }
+  }
+  return StoredPng(width, height, 8, rows, "");
+}
+
+std::string SolidPng16(int width, int height, uint16_t red, uint16_t green, uint16_t blue,
+                       const std::string& chunks) {
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';
+    for (int x = 0; x < width; ++x) {
+      for (uint16_t sample : {red, green, blue}) {
+        rows += static_cast<char>(sample >> 8);
+        rows += static_cast<char>(sample & 0xFF);
+      }
+    }
+  }
+  return StoredPng(width, height, 16, rows, chunks);
 }
 
 std::string PngWithShortData(uint32_t width, uint32_t height, size_t size) {

@@ -17,6 +17,10 @@ std::string PngStart(uint32_t width, uint32_t height);
 // A whole PNG file of one colour (0xRRGGBB) whose rows are stored without
 // compression; up to 65535 bytes of rows.
 std::string SolidPng(int width, int height, uint32_t rgb);
+// The same with 16-bit samples (red, green, blue), and `chunks` (whole
+// chunks, such as sRGB or gAMA) before the data; up to 65535 bytes of rows.
+std::string SolidPng16(int width, int height, uint16_t red, uint16_t green, uint16_t blue,
+                       const std::string& chunks = "");
 // A whole file of `size` bytes (at least 64), each chunk complete, whose
 // header names `width` x `height` pixels and whose compressed data holds
 // only the start of the first black row: a forged header whose data is far

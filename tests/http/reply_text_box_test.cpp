@@ -155,6 +155,23 @@ TEST_F(ReplyTextBoxTest, ALineOfMegabytesShowsInPiecesButIsReadSelectedAndCopied
     SendMessageW(hwnd, SCI_SETSEL, from, to);
     SendMessageW(hwnd, WM_COPY, 0, 0);
     EXPECT_EQ(ClipboardText(), reply.substr(from, to - from));
+    // Read back as it came too: the selected text, and a range over piece
+    // starts, each with a zero after it.
+    const std::string expected = reply.substr(from, to - from);
+    for (UINT get : {UINT{SCI_GETSELTEXT}, UINT{EM_GETSELTEXT}, UINT{SCI_GETTEXTRANGE}}) {
+      SCOPED_TRACE(get);
+      // Room to spare: the pieces' line breaks would make it longer.
+      std::string got(2 * expected.size(), 'z');
+      Sci_TextRange range{{static_cast<Sci_PositionCR>(from), static_cast<Sci_PositionCR>(to)}, got.data()};
+      const LPARAM out = get == SCI_GETTEXTRANGE ? reinterpret_cast<LPARAM>(&range) : reinterpret_cast<LPARAM>(got.data());
+      const auto length = static_cast<size_t>(SendMessageW(hwnd, get, 0, out));
+      ASSERT_LT(length, got.size());
+      EXPECT_EQ(length, expected.size());
+      EXPECT_EQ(got[length], '\0');
+      got.resize(length);
+      EXPECT_TRUE(got == expected);
+    }
+    EXPECT_EQ(SendMessageW(hwnd, SCI_GETSELTEXT, 0, 0), static_cast<LRESULT>(expected.size()));
     EXPECT_TRUE(SendMessageW(hwnd, SCI_GETREADONLY, 0, 0)) << "typing would part what shows from what it holds";
   };
   box->ReplaceText(reply);
