@@ -229,7 +229,13 @@ class EmptyMatchReader {
 }  // namespace
 
 bool CanMatchEmpty(const std::wstring& pattern) {
-  return EmptyMatchReader(pattern).Whole().value_or(true);
+  const bool whole = EmptyMatchReader(pattern).Whole().value_or(true);
+  // A reader of zero-terminated text takes a pattern only up to its first
+  // zero character ("a|", a zero and "b*" as "a|"): either reading may be
+  // the object's.
+  const size_t zero = pattern.find(L'\0');
+  if (whole || zero == std::wstring::npos) return whole;
+  return EmptyMatchReader(pattern.substr(0, zero)).Whole().value_or(true);
 }
 
 std::wstring NextMatchStartPattern(const std::wstring& pattern) {

@@ -66,6 +66,14 @@ TEST(CanMatchEmpty, TableOfPatterns) {
   }
 }
 
+// A zero character in the pattern: a reader of zero-terminated text stops
+// there, so what comes before it counts as a pattern of its own as well.
+TEST(CanMatchEmpty, PatternWithAZeroCharacter) {
+  EXPECT_TRUE(CanMatchEmpty(std::wstring(L"a\0|b*", 5)));  // whole
+  EXPECT_TRUE(CanMatchEmpty(std::wstring(L"a*\0b", 4)));   // up to the zero
+  EXPECT_FALSE(CanMatchEmpty(std::wstring(L"ab\0c", 4)));
+}
+
 // Deep nesting is read without running the stack out; past some depth the
 // answer is "may be empty", which only costs time.
 TEST(CanMatchEmpty, DeeplyNestedGroups) {
