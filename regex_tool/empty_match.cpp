@@ -1,6 +1,5 @@
 #include "regex_tool/empty_match.h"
 
-#include <cwctype>
 #include <optional>
 
 namespace corvala {
@@ -79,14 +78,14 @@ class EmptyMatchReader {
     size_t i = from + 1;
     unsigned long least = 0;
     const size_t digits = i;
-    while (i < p_.size() && std::iswdigit(p_[i])) {
+    while (i < p_.size() && IsDigit(p_[i])) {
       if (least < 100000) least = least * 10 + static_cast<unsigned long>(p_[i] - L'0');
       ++i;
     }
     if (i == digits) return std::nullopt;
     if (i < p_.size() && p_[i] == L',') {
       ++i;
-      while (i < p_.size() && std::iswdigit(p_[i])) ++i;
+      while (i < p_.size() && IsDigit(p_[i])) ++i;
     }
     if (i >= p_.size() || p_[i] != L'}') return std::nullopt;
     return std::make_pair(least, i + 1);
@@ -152,12 +151,19 @@ class EmptyMatchReader {
   }
 
   // A class takes one character or fails; "]" right after "[" or "[^"
-  // closes it (an empty class), as the object reads it.
+  // closes it (an empty class), as the object reads it. Only where the
+  // class ends matters here: a backslash takes the character after it.
   std::optional<bool> Class() {
     ++at_;
     if (Peek() == L'^') ++at_;
     while (!AtEnd() && Peek() != L']') {
-      if (Peek() == L'\\') ++at_;
+      if (Peek() == L'\\') {
+        ++at_;
+        if (AtEnd()) return std::nullopt;
+        // "\c" without a letter: the object takes the backslash alone,
+        // other readings the character after "c" as well, "]" included.
+        if (Peek() == L'c' && !IsAsciiLetter(Peek(1))) return std::nullopt;
+      }
       ++at_;
     }
     if (AtEnd()) return std::nullopt;
@@ -165,6 +171,14 @@ class EmptyMatchReader {
     return false;
   }
 
+  // An escape is read to the longest form any reading of it takes: "\x"
+  // and two hex digits, "\u" and four, "\c" and its letter, a backslash
+  // and all the digits behind it (an octal character or a back
+  // reference), so that a quantifier behind it applies to the whole
+  // escape. Where the object takes less ("\x2" is "x" and "2"), each
+  // piece it takes is one character, and reading them as one can only
+  // turn "never empty" into "may be empty". Reading less than the object
+  // turns "\x20*" (any run of spaces) into "\x", "2", "0*": never empty.
   std::optional<bool> Escape() {
     ++at_;
     if (AtEnd()) return std::nullopt;
@@ -173,15 +187,38 @@ class EmptyMatchReader {
       case L'b':
       case L'B':
         return true;  // word boundaries take no character
-      case L'0':
-        return false;  // the zero character (or an octal one)
-      default:
-        // A back reference may stand for an empty or a skipped group; the
-        // same digits are an octal character when there is no such group.
-        if (c >= L'1' && c <= L'9') return true;
+      case L'x':
+        SkipUpTo(2, IsHexDigit);
         return false;
+      case L'u':
+        SkipUpTo(4, IsHexDigit);
+        return false;
+      case L'c':
+        // Without a letter the object takes the backslash as itself and
+        // reads on from "c"; other readings take the character after "c"
+        // as well, whatever it is ("\c\*" is then a character and "*").
+        if (!IsAsciiLetter(Peek())) return std::nullopt;
+        ++at_;
+        return false;
+      default:
+        break;
     }
+    if (!IsDigit(c)) return false;  // one character, escaped or named (\d, \s, \n, ...)
+    SkipUpTo(std::wstring::npos, IsDigit);
+    // "\0" and its octal forms are one character. Any other digits are a
+    // back reference, which stands for nothing when its group is empty or
+    // took no part, or an octal character when there is no such group.
+    return c != L'0';
   }
+
+  // Steps over at most `most` characters that satisfy `is`.
+  void SkipUpTo(size_t most, bool (*is)(wchar_t)) {
+    for (size_t taken = 0; taken < most && !AtEnd() && is(p_[at_]); ++taken) ++at_;
+  }
+
+  static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+  static bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+  static bool IsHexDigit(wchar_t c) { return IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
 
   static constexpr int kDeepestGroup = 200;
   const std::wstring& p_;
@@ -192,7 +229,13 @@ class EmptyMatchReader {
 }  // namespace
 
 bool CanMatchEmpty(const std::wstring& pattern) {
-  return EmptyMatchReader(pattern).Whole().value_or(true);
+  const bool whole = EmptyMatchReader(pattern).Whole().value_or(true);
+  // A reader of zero-terminated text takes a pattern only up to its first
+  // zero character ("a|", a zero and "b*" as "a|"): either reading may be
+  // the object's.
+  const size_t zero = pattern.find(L'\0');
+  if (whole || zero == std::wstring::npos) return whole;
+  return EmptyMatchReader(pattern.substr(0, zero)).Whole().value_or(true);
 }
 
 std::wstring NextMatchStartPattern(const std::wstring& pattern) {

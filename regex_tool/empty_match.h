@@ -19,9 +19,11 @@ namespace corvala {
 
 // True when some match of `pattern` (as the object reads it) could be
 // empty: an empty alternative, a part that can be left out ("*", "?",
-// "{0,n}"), an assertion or look-ahead on its own, a back reference. When
-// the pattern reads in a way this does not know, also true: a false answer
-// is a promise that every match takes at least one character.
+// "{0,n}"), an assertion or look-ahead on its own, a back reference. Each
+// escape counts as a whole ("\x20*" may be empty). When the pattern reads
+// in a way this does not know, or that readers of the syntax differ on,
+// also true: a false answer is a promise that every match takes at least
+// one character.
 bool CanMatchEmpty(const std::wstring& pattern);
 
 // Run on the rest from one character before the position p: matches from

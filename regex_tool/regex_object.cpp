@@ -59,7 +59,11 @@ bool 正则表达式类::创建(const Text& pattern, const Text& source, std::op
   regex_.Put("Pattern", resolved);
   source_ = ComValue(source);
   const std::wstring widePattern = ToWide(resolved);
-  if (global && !widePattern.empty() && CanMatchEmpty(widePattern)) {
+  // The object's own global run is one call that under Wine never returns
+  // once it meets an empty match, so nothing can bound it from outside: it
+  // is kept for the patterns proven never to match empty text, and every
+  // other pattern goes one match at a time.
+  if (global && CanMatchEmpty(widePattern)) {
     if (!regex_) return false;
     SteppedSearch search;
     search.pattern = widePattern;

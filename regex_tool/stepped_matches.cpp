@@ -251,8 +251,12 @@ std::optional<std::vector<MatchSpan>> FindMatchesStepwise(const SteppedSearch& s
   if (!finder || !taker) return found;
   ULONGLONG lastAsked = GetTickCount64();
   // Each step starts past the last match, or one character past an empty
-  // one, so the position grows and the search ends.
+  // one, so the position grows and the search ends. A source of n
+  // characters has n + 1 places for a match to start: more matches than
+  // that would be the object's fault, and the search stops with those
+  // found rather than grow.
   for (;;) {
+    if (found.size() > source.size()) break;
     const MatchSpan& last = found.back();
     const size_t from = last.start + last.length + (last.length == 0 ? 1 : 0);
     if (from > source.size()) break;

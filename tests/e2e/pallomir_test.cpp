@@ -4,12 +4,15 @@
 // one run without a launcher.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/harness.h"
@@ -46,6 +49,13 @@ constexpr int kBoxButtonId = 1002;
 constexpr int kInputFieldId = 1002;
 constexpr int kInputOkId = 1003;
 constexpr int kInputCancelId = 1004;
+
+// A click that runs a match or a replace is watched: a run that holds the
+// program longer than this, or grows its memory past the bound, ends the
+// program and fails the case. (A run that never ends grows by about 100 MB
+// a second; a case must not take the machine with it.)
+constexpr ULONGLONG kRunBoundMs = 15000;
+constexpr SIZE_T kMemoryBound = SIZE_T{768} << 20;
 
 const Text kHelloHead = "\xB9\xA6\xC4\xDC\xB3\xF5\xCA\xBC\xBB\xAF\xA3\xFC";  // "功能初始化｜"
 const Text kGbkPage = "\xD6\xD0\xCE\xC4";                  // 中文 in GBK
@@ -135,9 +145,33 @@ class PallomirTest : public ::testing::Test {
   }
   static bool IsChecked(int id) { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-  // A click whose handler runs to its end without a box.
+  // A click whose handler runs to its end without a box. The click is sent
+  // from a thread of its own, and this one keeps watch meanwhile (see
+  // kRunBoundMs).
   static void ClickThrough(int id) {
-    ASSERT_TRUE(ClickAndWait(Control(id)));
+    HWND button = Control(id);
+    ASSERT_NE(button, nullptr);
+    std::atomic<bool> handled{false};
+    std::thread click([&] {
+      SendMessageW(button, BM_CLICK, 0, 0);
+      handled = true;
+    });
+    const ULONGLONG start = GetTickCount64();
+    std::string fault;
+    while (!handled && fault.empty()) {
+      PumpFor(10);  // the fake launcher answers the heartbeat meanwhile
+      PROCESS_MEMORY_COUNTERS memory{};
+      memory.cb = sizeof(memory);
+      if (GetProcessMemoryInfo(run_->process(), &memory, sizeof(memory)) && memory.PagefileUsage > kMemoryBound) {
+        fault = "the run took " + std::to_string(memory.PagefileUsage >> 20) + " MB";
+      } else if (GetTickCount64() - start > kRunBoundMs) {
+        fault = "the run did not end within " + std::to_string(kRunBoundMs / 1000) + " s";
+      }
+    }
+    // The send returns once the program is gone.
+    if (!fault.empty()) run_->Kill();
+    click.join();
+    ASSERT_TRUE(fault.empty()) << fault << "; the program was ended";
     PumpFor(50);
   }
   static void Match(const Text& pattern, const Text& source) {
@@ -385,6 +419,60 @@ TEST_F(PallomirTest, PatternsThatMatchEmptyTextListEveryMatchOnceAndEnd) {
     EXPECT_EQ(GetControlText(window_, kReplaceResultId), r.result);
     EXPECT_EQ(CurrentTab(), 3);
   }
+}
+
+// Escapes, classes and groups of every form, in patterns that can match
+// empty text and in some that cannot, with 全局 on: 匹配 lists and 替换
+// replaces what node's RegExp finds with the same flags ("gi" for 匹配 with
+// the check boxes as they are, "gim" for 替换), and each run ends.
+TEST_F(PallomirTest, EscapedPatternsMatchAndReplaceAsAnEcmaScriptEngineDoes) {
+  struct Case {
+    const char* pattern;
+    const char* source;
+    std::vector<std::vector<Text>> rows;
+    const char* replaced;
+  };
+  const Case cases[] = {
+      {"\\x20*", "a b", {{"1", ""}, {"2", " "}, {"3", ""}, {"4", ""}}, "\\x20*a\\x20*\\x20*b\\x20*"},
+      {"\\u0020*", "a  b", {{"1", ""}, {"2", "  "}, {"3", ""}, {"4", ""}}, "\\u0020*a\\u0020*\\u0020*b\\u0020*"},
+      {"\\cJ*", "a b", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}}, "\\cJ*a\\cJ* \\cJ*b\\cJ*"},
+      {"\\u3000*", "a　　b", {{"1", ""}, {"2", "　　"}, {"3", ""}, {"4", ""}}, "\\u3000*a\\u3000*\\u3000*b\\u3000*"},
+      {"[\\x20]*", " a ", {{"1", " "}, {"2", ""}, {"3", " "}, {"4", ""}}, "[\\x20]*[\\x20]*a[\\x20]*[\\x20]*"},
+      {"(?:\\x20)*", "a  b", {{"1", ""}, {"2", "  "}, {"3", ""}, {"4", ""}},
+       "(?:\\x20)*a(?:\\x20)*(?:\\x20)*b(?:\\x20)*"},
+      {"a|\\x20*", "ba a", {{"1", ""}, {"2", "a"}, {"3", " "}, {"4", "a"}, {"5", ""}},
+       "a|\\x20*ba|\\x20*a|\\x20*a|\\x20*a|\\x20*"},
+      {"\\x41?", "bAa", {{"1", ""}, {"2", "A"}, {"3", "a"}, {"4", ""}}, "\\x41?b\\x41?\\x41?\\x41?"},
+      {"\\d{0,2}", "a123b", {{"1", ""}, {"2", "12"}, {"3", "3"}, {"4", ""}, {"5", ""}},
+       "\\d{0,2}a\\d{0,2}\\d{0,2}\\d{0,2}b\\d{0,2}"},
+      {"(\\u0061)?b*", "abcb", {{"1", "ab", "a"}, {"2", "", ""}, {"3", "b", ""}, {"4", "", ""}},
+       "(\\u0061)?b*(\\u0061)?b*c(\\u0061)?b*(\\u0061)?b*"},
+      {"[^\\]]{0,1}?", "a]", {{"1", ""}, {"2", ""}, {"3", ""}}, "[^\\]]{0,1}?a[^\\]]{0,1}?][^\\]]{0,1}?"},
+      {"\\w\\b|\\x20{0,}", "ab  c", {{"1", ""}, {"2", "b"}, {"3", "  "}, {"4", "c"}, {"5", ""}},
+       "\\w\\b|\\x20{0,}a\\w\\b|\\x20{0,}\\w\\b|\\x20{0,}\\w\\b|\\x20{0,}\\w\\b|\\x20{0,}"},
+      // "\u" without its four digits (the letter u), and a look-ahead alone.
+      // (At the very end of a pattern Wine's object reads "\u00" as the
+      // zero character.)
+      {"\\u00|(?=\\x20)", "u00 a", {{"1", "u00"}, {"2", ""}}, "\\u00|(?=\\x20)\\u00|(?=\\x20) a"},
+      // Never empty: "\x" without its two digits is the letter x.
+      {"\\x2?", "x2 x", {{"1", "x2"}, {"2", "x"}}, "\\x2? \\x2?"},
+      {"\\x20+", "a  b c", {{"1", "  "}, {"2", " "}}, "a\\x20+b\\x20+c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    Match(c.pattern, c.source);
+    EXPECT_EQ(CurrentTab(), 2);
+    EXPECT_EQ(ReadListItems(Control(kListId)), c.rows);
+    ClickThrough(kReplaceId);
+    EXPECT_EQ(GetControlText(window_, kReplaceResultId), c.replaced);
+    EXPECT_EQ(CurrentTab(), 3);
+  }
+  // 替换 with no pattern at all: the empty match at every place becomes
+  // the empty pattern text.
+  ASSERT_TRUE(SetControlText(window_, kPatternId, ""));
+  ASSERT_TRUE(SetControlText(window_, kSourceId, "a b"));
+  ClickThrough(kReplaceId);
+  EXPECT_EQ(GetControlText(window_, kReplaceResultId), "a b");
 }
 
 // Thousands of matches, some of them empty, on short lines: the list fills

@@ -41,10 +41,37 @@ TEST(CanMatchEmpty, TableOfPatterns) {
       {L"{2}a", true},
       // Chinese text is characters like any other.
       {L"中文", false}, {L"中?", true},
+      // An escape is read whole: a quantifier behind it applies to all of it.
+      {L"\\x20*", true}, {L"\\u0020*", true}, {L"\\u3000*", true}, {L"\\cJ*", true}, {L"\\x41?", true},
+      {L"\\x20{0,2}", true}, {L"[\\x20]*", true}, {L"(?:\\x20)*", true}, {L"a|\\x20*", true},
+      {L"\\d{0,2}", true}, {L"\\u0061*?", true},
+      {L"\\x20", false}, {L"\\x20+", false}, {L"\\u3000\\x41", false}, {L"\\cJ", false}, {L"\\x20{1,}", false},
+      // Cut short, "\x" and "\u" are the letters themselves and the digits characters.
+      {L"\\x2", false}, {L"\\u00e", false}, {L"\\x", false}, {L"\\x2+", false},
+      // The object's octal characters take every octal digit behind "\0"
+      // up to the value 255 ("\0101" is "A").
+      {L"\\012*", true}, {L"\\0101?", true}, {L"\\012", false}, {L"\\00000000001", false},
+      // A back reference of two digits, to a group that took no part.
+      {L"(a)(a)(a)(a)(a)(a)(a)(a)(a)(a)b|\\10", true},
+      // "\c" without its letter reads differently from reader to reader.
+      {L"\\c", true}, {L"\\c\\*", true}, {L"\\c1", true}, {L"[\\c]a]", true},
+      // Escapes inside classes: only where the class ends counts.
+      {L"[^\\]]", false}, {L"[a-z\\-]+", false}, {L"[\\x20-\\x7e]", false}, {L"[\\]]*", true},
+      {L"[\\cJ]", false},
+      // Look-aheads with escapes, lazy counts.
+      {L"(?=\\x20)", true}, {L"(?!\\u0020)\\w", false}, {L"\\x41{0,3}?", true}, {L"\\x41{2}?", false},
   };
   for (const EmptyCase& c : cases) {
     EXPECT_EQ(CanMatchEmpty(c.pattern), c.canMatchEmpty) << std::string(c.pattern, c.pattern + wcslen(c.pattern));
   }
+}
+
+// A zero character in the pattern: a reader of zero-terminated text stops
+// there, so what comes before it counts as a pattern of its own as well.
+TEST(CanMatchEmpty, PatternWithAZeroCharacter) {
+  EXPECT_TRUE(CanMatchEmpty(std::wstring(L"a\0|b*", 5)));  // whole
+  EXPECT_TRUE(CanMatchEmpty(std::wstring(L"a*\0b", 4)));   // up to the zero
+  EXPECT_FALSE(CanMatchEmpty(std::wstring(L"ab\0c", 4)));
 }
 
 // Deep nesting is read without running the stack out; past some depth the
