@@ -34,16 +34,6 @@ constexpr BoxCase kCases[] = {
     {"Pallomir pattern", L"Pallomir.exe", kPallomirY, "Sarnethy", 1002},
 };
 
-// Words of lower-case letters and blanks, as prose is typed.
-std::string Prose(size_t characters) {
-  const std::string words = "the quick brown fox jumps over the lazy dog ";
-  std::string text;
-  while (text.size() < characters) text += words;
-  text.resize(characters);
-  if (!text.empty() && text.back() == ' ') text.back() = 'x';
-  return text;
-}
-
 LRESULT TextLength(HWND box) {
   DWORD_PTR length = 0;
   if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return -1;

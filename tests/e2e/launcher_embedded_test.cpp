@@ -358,6 +358,18 @@ TEST(LauncherEmbeddedTools, ABoxThatHadTheFocusBeforeAStopTakesClicksAndKeysAgai
     ASSERT_TRUE(TypeKeys("abc"));
     EXPECT_TRUE(WaitUntil([&] { return GetControlText(tool, c.box) == "abc"; }, 5000))
         << GetControlText(tool, c.box);
+
+    // Lines typed past the box's last line: the box scrolls as it takes
+    // them, and its tool answers throughout.
+    const std::string more = std::string(8, '\n') + Prose(300);
+    ASSERT_TRUE(TypeKeys(more));
+    Text typed = "abc";
+    for (int line = 0; line < 8; ++line) typed += "\r\n";
+    typed += Prose(300);
+    EXPECT_TRUE(WaitUntil([&] { return !Answers(tool, 2000) || GetControlText(tool, c.box) == typed; }, 30000));
+    EXPECT_TRUE(Answers(tool, 2000)) << "the tool answers after the box scrolled";
+    EXPECT_EQ(GetControlText(tool, c.box), typed);
+    EXPECT_GT(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the box scrolled";
     EXPECT_TRUE(CloseEndsWithZero(launcher, 15000)) << "关闭 ends the launcher with 0";
   }
   SetCursorPos(1, 1);

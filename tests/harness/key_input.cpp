@@ -20,6 +20,7 @@ WORD KeyOf(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<WORD>('A' + (c - 'a'));
   if (c >= '0' && c <= '9') return static_cast<WORD>(c);
   if (c == ' ') return VK_SPACE;
+  if (c == '\n') return VK_RETURN;
   return 0;
 }
 
@@ -35,6 +36,15 @@ bool TypeKeys(const std::string& text) {
   }
   if (inputs.empty()) return true;
   return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+std::string Prose(size_t characters) {
+  const std::string words = "the quick brown fox jumps over the lazy dog ";
+  std::string text;
+  while (text.size() < characters) text += words;
+  text.resize(characters);
+  if (!text.empty() && text.back() == ' ') text.back() = 'x';
+  return text;
 }
 
 }  // namespace corvala::harness

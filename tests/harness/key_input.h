@@ -9,9 +9,13 @@
 
 namespace corvala::harness {
 
-// Types `text` (ASCII letters, digits and the blank) as key presses and
-// releases, all handed to the system in one go. False when the system took
-// fewer events than given.
+// Types `text` (lower-case ASCII letters, digits, the blank and "\n" for
+// the Enter key) as key presses and releases, all handed to the system in
+// one go. False when the system took fewer events than given, or for a
+// character it cannot type.
 bool TypeKeys(const std::string& text);
+
+// `characters` of words and blanks, as prose is typed, ending in a letter.
+std::string Prose(size_t characters);
 
 }  // namespace corvala::harness
