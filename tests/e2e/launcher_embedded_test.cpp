@@ -383,16 +383,23 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
   const auto alone = StartStubTool(L"--caption Dravesh");
   ASSERT_TRUE(alone);
   ASSERT_NE(alone->WaitForMainWindow(), nullptr);
-  Launcher launcher;
+  Launcher launcher(RealTools({L"Tessivar.exe"}));
   ASSERT_TRUE(launcher.ok());
   ASSERT_TRUE(launcher.WaitForPage());
+  // The real Tessivar, stopped during the close.
+  launcher.MouseClickEntry(kTessivarY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Tessivar", 1));
+  const HWND tessivar = launcher.EmbeddedWindows("Tessivar")[0];
+  ASSERT_TRUE(Answers(tessivar, 10000));
+  const ProcessEnd tessivarEnd(ProcessOfWindow(tessivar));
+  ASSERT_TRUE(tessivarEnd.ok());
   struct StubCase {
     const wchar_t* arguments;
     Text caption;
     bool stoppedAtClose;
   };
   const StubCase cases[] = {
-      {L"--caption Tessivar --heartbeat 1000", "Tessivar", true},
+      {L"--caption Vintrell --heartbeat 1000", "Vintrell", true},
       {L"--caption Olmbrick", "Olmbrick", false},
       {L"--caption Quenmoor", "Quenmoor", true},
   };
@@ -409,6 +416,7 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
   for (size_t i = 0; i < std::size(cases); ++i) {
     if (cases[i].stoppedAtClose) stopped.push_back(std::make_unique<ProcessFreeze>(stubs[i]->pid()));
   }
+  stopped.push_back(std::make_unique<ProcessFreeze>(ProcessOfWindow(tessivar)));
   double took = 0;
   EXPECT_TRUE(CloseEndsWithZero(launcher, 15000, &took)) << "关闭 ends the launcher with 0";
   EXPECT_LT(took, 6000.0);
@@ -421,6 +429,7 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
     EXPECT_TRUE(stubs[i]->WaitForExit(10000, &exitCode)) << "the embedded tool ends";
     EXPECT_EQ(exitCode, 0u);
   }
+  EXPECT_TRUE(tessivarEnd.Wait(10000)) << "the real Tessivar, stopped during the close, ends";
   EXPECT_TRUE(alone->IsRunning()) << "the tool never embedded runs on";
   SetCursorPos(1, 1);
 }
