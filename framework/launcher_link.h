@@ -2,7 +2,8 @@
 // Links a tool to the launcher Corvala: the tool's main window announces
 // itself with a hello over the message channel and, for tools with a
 // heartbeat, keeps telling the launcher it is there; a tool whose heartbeat
-// finds no launcher ends itself.
+// finds no launcher ends itself, and so does every tool whose window went
+// with the launcher's.
 #include <windows.h>
 
 #include "framework/codepage.h"
