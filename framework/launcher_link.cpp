@@ -26,6 +26,15 @@ Text WindowCaption(HWND window) {
   }
 }
 
+bool IsOtherProgramWindow(HWND window) {
+  DWORD owner = 0;
+  return window && GetWindowThreadProcessId(window, &owner) && owner != GetCurrentProcessId();
+}
+
+// A timer of the thread rather than of the main window: it must outlive the
+// window.
+void CALLBACK OnEmbeddingCheckTick(HWND, UINT, UINT_PTR, DWORD) { CheckEmbedding(); }
+
 }  // namespace
 
 ToolLinkState& ToolLink() {
@@ -47,6 +56,17 @@ void LauncherLink(HWND mainWindow) {
   const HWND launcher = FindWindowByTitle(kLauncherTitle);
   // Without a launcher the send returns false at once and the tool runs on.
   (void)SendChannelData(launcher, kLauncherTitle, BuildToolHello(mainWindow, WindowCaption(mainWindow)));
+  SetTimer(nullptr, 0, kEmbeddingCheckMs, &OnEmbeddingCheckTick);
+}
+
+void CheckEmbedding() {
+  ToolLinkState& link = ToolLink();
+  // The parent as this process knows it: under Wine, a window destroyed
+  // with another program's window stays known here as it was. The other
+  // program's window is asked of the system.
+  const HWND parent = GetAncestor(link.mainWindow, GA_PARENT);
+  if (parent != GetDesktopWindow() && IsOtherProgramWindow(parent)) link.embeddedIn = parent;
+  if (link.embeddedIn && !IsWindow(link.embeddedIn)) ExitProcess(0);
 }
 
 HWND FindWindowByTitle(const Text& title) { return FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); }

@@ -2,7 +2,8 @@
 // Links a tool to the launcher Corvala: the tool's main window announces
 // itself with a hello over the message channel and, for tools with a
 // heartbeat, keeps telling the launcher it is there; a tool whose heartbeat
-// finds no launcher ends itself.
+// finds no launcher ends itself, and so does every tool whose window went
+// with the launcher's.
 #include <windows.h>
 
 #include "framework/codepage.h"
@@ -16,6 +17,9 @@ inline constexpr char kLauncherTitle[] = "Corvala";
 // callback learns nothing from its call.
 struct ToolLinkState {
   HWND mainWindow = nullptr;
+  // The other program's window that the main window was seen embedded in;
+  // null while it has not been embedded.
+  HWND embeddedIn = nullptr;
   // The last non-empty text received on the tool's own channel.
   Text LastChannelText;
 };
@@ -35,5 +39,17 @@ HWND FindWindowByTitle(const Text& title);
 void LauncherHeartbeat();
 // The callback of the tool's own channel.
 void OnOwnChannelData();
+
+// One look at the tool's embedding, made on a timer of the tool's thread
+// from the link on: a tool whose main window was embedded in another
+// program's window, and that window is gone, ends at once with exit code 0.
+// Its main window went with the launcher's: the system destroys the windows
+// inside a window that is destroyed, but the tool's thread may never learn
+// it (under Wine the tool is only told afterwards, when the window is gone
+// already, and not at all when it did not run at that moment), and its
+// heartbeat, a timer of that window, is gone with it. A tool never embedded
+// runs on by itself.
+void CheckEmbedding();
+inline constexpr UINT kEmbeddingCheckMs = 500;
 
 }  // namespace corvala

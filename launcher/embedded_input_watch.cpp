@@ -9,6 +9,25 @@ namespace {
 // The watch whose hook runs on this thread; there is one UI thread.
 EmbeddedInputWatch* hookedWatch = nullptr;
 
+HWND FocusOfThread(DWORD thread) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// A tool's window that held the focus of the tool's own input, and lost it
+// when the tool shared the launcher's input again (the launcher's focus, if
+// any, wins), is told so, as a focus change tells the window that loses it.
+// The system tells it nothing: a box would go on believing it has the
+// focus, and Wine's edit box, for one, takes the focus at a click only when
+// it believes it has not. Told without waiting: the tool handles it before
+// the input that follows.
+void TellFocusLost(HWND window) {
+  const HWND focus = GetFocus();
+  if (!window || window == focus || !IsWindow(window)) return;
+  SendNotifyMessageW(window, WM_KILLFOCUS, reinterpret_cast<WPARAM>(focus), 0);
+}
+
 }  // namespace
 
 void EmbeddedInputWatch::Tick(HWND panel) {
@@ -118,9 +137,14 @@ void EmbeddedInputWatch::Ask(Watched& watched) {
 }
 
 void EmbeddedInputWatch::SetApart(Watched& watched, bool apart) {
+  // The window that holds the focus of the tool's own input, asked of the
+  // system without a message to the tool.
+  const HWND ownFocus = apart ? nullptr : FocusOfThread(watched.thread);
   // The system's call changes the input states in one step, whichever
   // thread calls it, and does not wait on the tool's thread.
-  if (AttachThreadInput(watched.thread, GetCurrentThreadId(), apart ? FALSE : TRUE)) watched.apart = apart;
+  if (!AttachThreadInput(watched.thread, GetCurrentThreadId(), apart ? FALSE : TRUE)) return;
+  watched.apart = apart;
+  if (!apart) TellFocusLost(ownFocus);
 }
 
 }  // namespace corvala

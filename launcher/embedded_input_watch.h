@@ -18,7 +18,9 @@
 // answer. A tool that has not answered for a few ticks gets an input state
 // of its own: the input queued for it is dropped, its focus goes with it,
 // and the launcher's queue flows again. Once it answers, it shares the
-// launcher's input again, so that clicks and keys reach it as before.
+// launcher's input again, so that clicks and keys reach it as before; the
+// window that held its focus meanwhile, whose focus the launcher's own
+// focus replaces then, is told that it lost it.
 //
 // A click on the launcher can come before the watch has seen the tool stop
 // answering, and taking the activation or the focus from the tool would

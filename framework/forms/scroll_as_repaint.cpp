@@ -96,6 +96,62 @@ bool IsScrollingMessage(HWND window, UINT message, LPARAM lParam) {
   }
 }
 
+bool IsEditBox(HWND window) {
+  wchar_t name[16] = {};
+  return GetClassNameW(window, name, static_cast<int>(std::size(name))) && _wcsicmp(name, WC_EDITW) == 0;
+}
+
+bool ControlOrAltDown() { return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0; }
+
+// A key that types a character: the edit box acts on it in WM_CHAR, not in
+// WM_KEYDOWN.
+bool IsCharacterKey(WPARAM key) {
+  return key == VK_SPACE || (key >= '0' && key <= 'Z') || (key >= VK_NUMPAD0 && key <= VK_DIVIDE) ||
+         (key >= VK_OEM_1 && key <= VK_OEM_3) || (key >= VK_OEM_4 && key <= VK_OEM_8) || key == VK_OEM_102;
+}
+
+// True when one typed character keeps the edit box's caret in sight, so
+// that the box does not scroll: nothing is selected, the caret's line and
+// the next (where the character may wrap to) are whole in the box, and a
+// character of twice the line's height still ends left of the box's right
+// edge. Read from the caret as the system keeps it; any doubt says no.
+bool CharacterStaysInView(HWND window) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  if (start != end) return false;
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  if (!GetGUIThreadInfo(GetCurrentThreadId(), &thread) || thread.hwndCaret != window) return false;
+  const RECT caret = thread.rcCaret;
+  const LONG lineHeight = caret.bottom - caret.top;
+  RECT format{};
+  SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  if (lineHeight <= 0 || caret.top < format.top || caret.left < format.left) return false;
+  if (caret.left + 2 * lineHeight > format.right) return false;
+  if ((GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) == 0) return true;
+  // The box scrolls when the caret's line is not among the lines it shows
+  // whole, or when its first line shown is past the last full screen.
+  const LONG wholeLines = (format.bottom - format.top) / lineHeight;
+  const LONG caretLine = (caret.top - format.top) / lineHeight;
+  if (caretLine + 2 > wholeLines) return false;
+  const LRESULT first = SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const LRESULT lines = SendMessageW(window, EM_GETLINECOUNT, 0, 0);
+  return first == 0 || first <= lines - wholeLines;
+}
+
+// Typing into an edit box, the commonest of these messages, mostly leaves
+// its caret in sight: such a key is handled as it comes, without the
+// repaint. (Marking the box not visible costs more under Wine than the key
+// itself: a style change of a window inside another program's window makes
+// it work out the windows' visible regions anew.)
+bool TypingStaysInView(HWND window, UINT message, WPARAM wParam) {
+  if (message != WM_KEYDOWN && message != WM_CHAR) return false;
+  if (ControlOrAltDown() || !IsEditBox(window)) return false;
+  if (message == WM_KEYDOWN) return IsCharacterKey(wParam);
+  return wParam >= 0x20 && wParam != 0x7F && CharacterStaysInView(window);
+}
+
 // True when the window's top-level window belongs to another process.
 bool IsInsideAnotherProgram(HWND window) {
   HWND root = GetAncestor(window, GA_ROOT);
@@ -107,8 +163,9 @@ bool IsInsideAnotherProgram(HWND window) {
 
 }  // namespace
 
-bool MayScrollPixels(HWND window, UINT message, LPARAM lParam) {
-  return IsScrollingMessage(window, message, lParam) && IsScrollingKind(window);
+bool MayScrollPixels(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return IsScrollingMessage(window, message, lParam) && IsScrollingKind(window) &&
+         !TypingStaysInView(window, message, wParam);
 }
 
 ScrollAsRepaint::ScrollAsRepaint(HWND window) {

@@ -21,8 +21,9 @@ namespace corvala::forms {
 
 // True for the messages after which a standard control that scrolls (an
 // edit box, a list, a tree) may scroll its pixels, when they come to
-// `window`.
-bool MayScrollPixels(HWND window, UINT message, LPARAM lParam);
+// `window`. A character typed into an edit box whose caret stays in sight
+// cannot.
+bool MayScrollPixels(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // For the life of the object `window` is handled as described above; it
 // does nothing for a window that is not inside another program's window,

@@ -100,7 +100,7 @@ LRESULT CALLBACK SubclassThunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   }
   if (!self || self->hwnd_ != hwnd) return DefSubclassProc(hwnd, msg, wParam, lParam);
   try {
-    if (MayScrollPixels(hwnd, msg, lParam)) {
+    if (MayScrollPixels(hwnd, msg, wParam, lParam)) {
       const ScrollAsRepaint repaint(hwnd);
       return self->HandleMessage(msg, wParam, lParam);
     }

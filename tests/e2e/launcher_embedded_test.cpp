@@ -16,8 +16,10 @@
 
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
+#include "tests/harness/key_input.h"
 #include "tests/harness/launcher_run.h"
 #include "tests/harness/mouse_input.h"
+#include "tests/harness/process_freeze.h"
 
 namespace corvala::harness {
 namespace {
@@ -39,6 +41,7 @@ constexpr int kParse = 1006;
 namespace dravesh {
 constexpr int kUrl = 1004;
 constexpr int kSubmit = 1005;
+constexpr int kBody = 1011;
 constexpr int kReply = 1040;
 }  // namespace dravesh
 namespace pallomir {
@@ -258,7 +261,11 @@ TEST(LauncherEmbeddedTools, EveryToolAnswersItsButtonsInThePanelAndTheCloseEndsT
     PumpFor(500);
     c.use(tool, server);
     EXPECT_TRUE(Answers(launcher.main())) << "the launcher answers";
+    const ProcessEnd toolEnd(ProcessOfWindow(tool));
+    ASSERT_TRUE(toolEnd.ok());
     EXPECT_TRUE(CloseEndsWithZero(launcher, 15000)) << "关闭 ends the launcher with 0";
+    // With or without a heartbeat: its window went with the launcher's.
+    EXPECT_TRUE(toolEnd.Wait(10000)) << "the tool ends after the launcher";
   }
   SetCursorPos(1, 1);
 }
@@ -298,6 +305,132 @@ TEST(LauncherEmbeddedTools, AToolThatStopsAnsweringLeavesTheLauncherItsClicksAnd
     EXPECT_LT(took, 6000.0);
     EXPECT_FALSE(Answers(tool, 100)) << "the tool was still hung at the close";
   }
+  SetCursorPos(1, 1);
+}
+
+// A box that held the focus when its tool stopped answering takes the focus
+// and the keys again at a click once the tool answers, also after clicks on
+// the launcher's page meanwhile moved the focus to the launcher.
+TEST(LauncherEmbeddedTools, ABoxThatHadTheFocusBeforeAStopTakesClicksAndKeysAgain) {
+  struct BoxCase {
+    const wchar_t* file;
+    int entryY;
+    Text caption;
+    int box;
+  };
+  const BoxCase cases[] = {
+      {L"Dravesh.exe", kDraveshY, "Dravesh", dravesh::kBody},
+      {L"Pallomir.exe", kPallomirY, "Sarnethy", pallomir::kPattern},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(FromWide(c.file));
+    Launcher launcher(RealTools({c.file}));
+    ASSERT_TRUE(launcher.ok());
+    ASSERT_TRUE(launcher.WaitForPage());
+    launcher.MouseClickEntry(c.entryY);
+    ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1));
+    const HWND tool = launcher.EmbeddedWindows(c.caption)[0];
+    ASSERT_TRUE(WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000));
+    ASSERT_TRUE(Answers(tool, 10000));
+    PumpFor(500);
+    const HWND box = Part(tool, c.box);
+    ASSERT_TRUE(SetControlText(tool, c.box, ""));
+    ASSERT_TRUE(MouseClickCentre(box));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(tool) == box; }, 5000)) << "the box has the focus";
+
+    {
+      ProcessFreeze stopped(ProcessOfWindow(tool));
+      ASSERT_TRUE(stopped.ok());
+      ASSERT_FALSE(Answers(tool, 200)) << "the tool is stopped";
+      launcher.MouseClickEntry(kComingSoonY);
+      HWND notice = launcher.WaitForInfoBox();
+      ASSERT_NE(notice, nullptr) << "a click on the page acts";
+      ASSERT_TRUE(MouseClickCentre(FindControl(notice, kInfoBoxButtonId)));
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice); }, 5000)) << "the notice's button takes the click";
+    }
+    ASSERT_TRUE(Answers(tool, 5000)) << "the tool answers again";
+    // The launcher's watch lets the tool share its input again at its next
+    // look.
+    PumpFor(500);
+
+    ASSERT_TRUE(MouseClickCentre(box));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOfThreadOf(tool) == box; }, 5000)) << "a click gives the box the focus";
+    ASSERT_TRUE(TypeKeys("abc"));
+    EXPECT_TRUE(WaitUntil([&] { return GetControlText(tool, c.box) == "abc"; }, 5000))
+        << GetControlText(tool, c.box);
+
+    // Lines typed past the box's last line: the box scrolls as it takes
+    // them, and its tool answers throughout.
+    const std::string more = std::string(8, '\n') + Prose(300);
+    ASSERT_TRUE(TypeKeys(more));
+    Text typed = "abc";
+    for (int line = 0; line < 8; ++line) typed += "\r\n";
+    typed += Prose(300);
+    EXPECT_TRUE(WaitUntil([&] { return !Answers(tool, 2000) || GetControlText(tool, c.box) == typed; }, 30000));
+    EXPECT_TRUE(Answers(tool, 2000)) << "the tool answers after the box scrolled";
+    EXPECT_EQ(GetControlText(tool, c.box), typed);
+    EXPECT_GT(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the box scrolled";
+    EXPECT_TRUE(CloseEndsWithZero(launcher, 15000)) << "关闭 ends the launcher with 0";
+  }
+  SetCursorPos(1, 1);
+}
+
+// Whatever a tool's heartbeat, its window in the panel goes with the
+// launcher's close, and then the tool ends: also one stopped during the
+// close, once it runs again. A tool that said hello while no launcher ran
+// was never embedded and runs on by itself.
+TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbeddedRunsOn) {
+  const auto alone = StartStubTool(L"--caption Dravesh");
+  ASSERT_TRUE(alone);
+  ASSERT_NE(alone->WaitForMainWindow(), nullptr);
+  Launcher launcher(RealTools({L"Tessivar.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  // The real Tessivar, stopped during the close.
+  launcher.MouseClickEntry(kTessivarY);
+  ASSERT_TRUE(launcher.WaitForEmbedded("Tessivar", 1));
+  const HWND tessivar = launcher.EmbeddedWindows("Tessivar")[0];
+  ASSERT_TRUE(Answers(tessivar, 10000));
+  const ProcessEnd tessivarEnd(ProcessOfWindow(tessivar));
+  ASSERT_TRUE(tessivarEnd.ok());
+  struct StubCase {
+    const wchar_t* arguments;
+    Text caption;
+    bool stoppedAtClose;
+  };
+  const StubCase cases[] = {
+      {L"--caption Vintrell --heartbeat 1000", "Vintrell", true},
+      {L"--caption Olmbrick", "Olmbrick", false},
+      {L"--caption Quenmoor", "Quenmoor", true},
+  };
+  std::vector<std::unique_ptr<ProgramRun>> stubs;
+  std::vector<std::unique_ptr<ProcessFreeze>> stopped;
+  for (const StubCase& c : cases) {
+    stubs.push_back(StartStubTool(c.arguments));
+    ASSERT_TRUE(stubs.back());
+    ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1)) << c.caption;
+    ASSERT_TRUE(Answers(launcher.EmbeddedWindows(c.caption)[0], 5000));
+  }
+  EXPECT_TRUE(launcher.EmbeddedWindows("Dravesh").empty()) << "the copy started alone is not embedded";
+  PumpFor(500);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].stoppedAtClose) stopped.push_back(std::make_unique<ProcessFreeze>(stubs[i]->pid()));
+  }
+  stopped.push_back(std::make_unique<ProcessFreeze>(ProcessOfWindow(tessivar)));
+  double took = 0;
+  EXPECT_TRUE(CloseEndsWithZero(launcher, 15000, &took)) << "关闭 ends the launcher with 0";
+  EXPECT_LT(took, 6000.0);
+  // Stopped for longer than a heartbeat's period.
+  PumpFor(1500);
+  stopped.clear();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].caption);
+    DWORD exitCode = 1;
+    EXPECT_TRUE(stubs[i]->WaitForExit(10000, &exitCode)) << "the embedded tool ends";
+    EXPECT_EQ(exitCode, 0u);
+  }
+  EXPECT_TRUE(tessivarEnd.Wait(10000)) << "the real Tessivar, stopped during the close, ends";
+  EXPECT_TRUE(alone->IsRunning()) << "the tool never embedded runs on";
   SetCursorPos(1, 1);
 }
 

@@ -38,6 +38,23 @@ bool Answers(HWND window, unsigned timeoutMs) {
   return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
+ProcessEnd::ProcessEnd(DWORD pid) : process_(OpenProcess(SYNCHRONIZE, FALSE, pid)) {}
+
+ProcessEnd::~ProcessEnd() {
+  if (process_) CloseHandle(process_);
+}
+
+bool ProcessEnd::Wait(unsigned timeoutMs) const {
+  return process_ && WaitUntil([&] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, timeoutMs);
+}
+
+HWND FocusOfThreadOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 FileList StubTools(std::initializer_list<const wchar_t*> names) {
   FileList files;
   for (const wchar_t* name : names) files.emplace_back(TestProgram(L"tool_stub"), std::wstring(L"插件\\") + name);

@@ -52,6 +52,27 @@ Text StoredTitle(HWND window);
 // `timeoutMs`.
 bool Answers(HWND window, unsigned timeoutMs = 1000);
 
+// The process of a tool, held from now on so that its end can be awaited
+// (and its id is not reused meanwhile).
+class ProcessEnd {
+ public:
+  explicit ProcessEnd(DWORD pid);
+  ~ProcessEnd();
+  ProcessEnd(const ProcessEnd&) = delete;
+  ProcessEnd& operator=(const ProcessEnd&) = delete;
+
+  bool ok() const { return process_ != nullptr; }
+  // True when the process has ended within `timeoutMs`.
+  bool Wait(unsigned timeoutMs) const;
+
+ private:
+  HANDLE process_ = nullptr;
+};
+
+// The window that holds the keyboard focus of the input state of `window`'s
+// thread, asked of the system without a message to that thread.
+HWND FocusOfThreadOf(HWND window);
+
 // Files that put the stub tool in the launcher's tool folder under these
 // names, and the suite's own tools likewise.
 using FileList = std::vector<std::pair<std::wstring, std::wstring>>;
