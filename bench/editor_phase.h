@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "tests/harness/harness.h"
 
@@ -51,6 +52,45 @@ inline void PrintEditorPhase(const char* what, const EditorPhase& phase, const c
   std::printf("  %-44s | settled %8.0f ms | longest answer %7.0f ms%s%s\n", what, phase.tookMs, phase.longestMs,
               phase.settled ? "" : "  [limit reached]", note);
   std::fflush(stdout);
+}
+
+// The editor's text length, however long the window takes to answer.
+inline LRESULT EditorLength(HWND editor) {
+  constexpr UINT kSciGetLength = 2006;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(editor, kSciGetLength, 0, 0, SMTO_NORMAL, 600000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+// Prints a step with a note when the editor does not hold `want` bytes
+// after it; false when the step reached the limit.
+inline bool ReportEditorStep(const char* what, const EditorPhase& phase, HWND editor, size_t want) {
+  const LRESULT length = EditorLength(editor);
+  const std::string note =
+      static_cast<size_t>(length) == want ? "" : "  [editor length " + std::to_string(length) + "]";
+  PrintEditorPhase(what, phase, note.c_str());
+  return phase.settled;
+}
+
+// A line of megabytes in the editor: put in, the caret to its end (the
+// command Ctrl+End runs) and scrolled sideways back to the start. False
+// when a step reached the limit.
+inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& line, double limitMs) {
+  constexpr UINT kSciDocumentEnd = 2318;
+  bool alive = ReportEditorStep("one line put in", MeasureEditorStep(window, limitMs, [&] {
+    harness::SetEditorText(editor, line);
+  }), editor, line.size());
+  alive = alive && ReportEditorStep("Ctrl+End (SCI_DOCUMENTEND)", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, kSciDocumentEnd, 0, 0);
+  }), editor, line.size());
+  alive = alive && ReportEditorStep("scrolled sideways, back to the start", MeasureEditorStep(window, limitMs, [&] {
+    for (int page = 0; page < 5; ++page) {
+      PostMessageW(editor, WM_HSCROLL, SB_PAGELEFT, 0);
+      harness::PumpFor(100);
+    }
+    PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
+  }), editor, line.size());
+  return alive;
 }
 
 }  // namespace corvala::bench

@@ -39,9 +39,6 @@ constexpr int kMinifyId = 1005;
 constexpr int kParseId = 1006;
 constexpr int kProgressId = 1012;
 constexpr int kResultId = 1011;
-// The editor's messages, without its header.
-constexpr UINT kSciGetLength = 2006;
-constexpr UINT kSciDocumentEnd = 2318;
 enum Phase { kParse, kFill, kExpand, kPhases };
 enum class Shape { kMembers, kArray, kString, kStringParse };
 
@@ -91,12 +88,6 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-LRESULT EditorLength(HWND editor) {
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(editor, kSciGetLength, 0, 0, SMTO_NORMAL, 600000, &answer);
-  return static_cast<LRESULT>(answer);
-}
-
 int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000));
   const std::string line = OneLine(doc.text);
@@ -108,32 +99,16 @@ int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   HWND editor = FindControl(window, kEditorId);
   PumpFor(500);
   std::printf("%5.0f MB indented, %zu bytes on one line\n", mb, line.size());
-  auto report = [&](const char* what, const corvala::bench::EditorPhase& phase, size_t want) {
-    const LRESULT length = EditorLength(editor);
-    const std::string note = static_cast<size_t>(length) == want ? "" : "  [editor length " + std::to_string(length) + "]";
-    corvala::bench::PrintEditorPhase(what, phase, note.c_str());
-    return phase.settled;
-  };
-  bool alive = report("one line put in", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    SetEditorText(editor, line);
-  }), line.size());
-  alive = alive && report("Ctrl+End (SCI_DOCUMENTEND)", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    PostMessageW(editor, kSciDocumentEnd, 0, 0);
-  }), line.size());
-  alive = alive && report("scrolled sideways, back to the start", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    for (int page = 0; page < 5; ++page) {
-      PostMessageW(editor, WM_HSCROLL, SB_PAGELEFT, 0);
-      PumpFor(100);
-    }
-    PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
-  }), line.size());
-  alive = alive && report("indented document put in", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
+  bool alive = corvala::bench::MeasureLongLineSteps(window, editor, line, limitMs);
+  using corvala::bench::MeasureEditorStep;
+  using corvala::bench::ReportEditorStep;
+  alive = alive && ReportEditorStep("indented document put in", MeasureEditorStep(window, limitMs, [&] {
     SetEditorText(editor, doc.text);
-  }), doc.text.size());
-  alive = alive && report("压缩代码 (one-line result shown)", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
+  }), editor, doc.text.size());
+  alive = alive && ReportEditorStep("压缩代码 (one-line result shown)", MeasureEditorStep(window, limitMs, [&] {
     PostMessageW(FindControl(window, kMinifyId), BM_CLICK, 0, 0);
     PumpFor(200);
-  }), line.size());
+  }), editor, line.size());
   run->Kill();
   return alive ? 0 : 1;
 }

@@ -33,8 +33,6 @@ constexpr int kEditorId = 1010;
 constexpr int kFunctionListId = 1011;
 constexpr int kLogId = 1013;
 // The editor's messages, without its header.
-constexpr UINT kSciGetLength = 2006;
-constexpr UINT kSciDocumentEnd = 2318;
 constexpr UINT kSciGetSelectionStart = 2143;
 // The short script loaded after a long one.
 constexpr int kSmallCount = 200;
@@ -109,26 +107,7 @@ void MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   const std::string code = OneLineScript(static_cast<size_t>(mb * 1000 * 1000));
   PumpFor(500);
   std::printf("one line of %zu bytes\n", code.size());
-  auto report = [&](const char* what, const corvala::bench::EditorPhase& phase) {
-    const LRESULT length = EditorSend(editor, kSciGetLength);
-    const std::string note =
-        static_cast<size_t>(length) == code.size() ? "" : "  [editor length " + std::to_string(length) + "]";
-    corvala::bench::PrintEditorPhase(what, phase, note.c_str());
-    return phase.settled;
-  };
-  bool alive = report("one line put in", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    SetEditorText(editor, code);
-  }));
-  alive = alive && report("Ctrl+End (SCI_DOCUMENTEND)", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    PostMessageW(editor, kSciDocumentEnd, 0, 0);
-  }));
-  alive = alive && report("scrolled sideways, back to the start", corvala::bench::MeasureEditorStep(window, limitMs, [&] {
-    for (int page = 0; page < 5; ++page) {
-      PostMessageW(editor, WM_HSCROLL, SB_PAGELEFT, 0);
-      PumpFor(100);
-    }
-    PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
-  }));
+  corvala::bench::MeasureLongLineSteps(window, editor, code, limitMs);
   run->Kill();
 }
 
