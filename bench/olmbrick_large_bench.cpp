@@ -2,7 +2,7 @@
 // time from 解析到树 to the tree shown, and the longest time the window takes
 // to answer WM_NULL during the parse, the fill and the opening of the
 // largest node.
-//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string [limit seconds]
+//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line [limit seconds]
 // members: an object of members, each an object of five fields with a
 // three-element array (its top level, the largest node, opens with the fill;
 // the benchmark then closes and opens it again). array: the same objects as
@@ -12,6 +12,11 @@
 // selection (the result box filled) and the window's answers meanwhile.
 // string-parse: the same document, parsed and shown only (a build whose
 // selection holds the window for minutes grows by gigabytes meanwhile).
+// one-line: the editor alone, on the members document of that many
+// megabytes as an API sends it, minified to one line: put in, the caret to
+// its end (Ctrl+End), scrolled sideways, then the indented document put in
+// and 压缩代码 clicked; each step timed until the window answers at once
+// again, with its longest answer.
 // Every run also gives the program's peak of committed memory.
 #include <windows.h>
 #include <commctrl.h>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/editor_phase.h"
 #include "tests/harness/harness.h"
 
 using namespace corvala::harness;
@@ -29,6 +35,7 @@ namespace {
 
 constexpr int kTreeId = 1003;
 constexpr int kEditorId = 1002;
+constexpr int kMinifyId = 1005;
 constexpr int kParseId = 1006;
 constexpr int kProgressId = 1012;
 constexpr int kResultId = 1011;
@@ -67,16 +74,56 @@ double PeakMegabytes(HANDLE process) {
   return static_cast<double>(counters.PeakPagefileUsage) / (1024.0 * 1024.0);
 }
 
+// The text without the blanks and line ends between tokens, as 压缩代码
+// leaves it (the generated documents have no escapes in their strings).
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  bool inString = false;
+  for (char c : text) {
+    if (c == '"') inString = !inString;
+    if (!inString && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) continue;
+    line += c;
+  }
+  return line;
+}
+
+int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
+  const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000));
+  const std::string line = OneLine(doc.text);
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  if (!window) return 1;
+  HWND editor = FindControl(window, kEditorId);
+  PumpFor(500);
+  std::printf("%5.0f MB indented, %zu bytes on one line\n", mb, line.size());
+  bool alive = corvala::bench::MeasureLongLineSteps(window, editor, line, limitMs);
+  using corvala::bench::MeasureEditorStep;
+  using corvala::bench::ReportEditorStep;
+  alive = alive && ReportEditorStep("indented document put in", MeasureEditorStep(window, limitMs, [&] {
+    SetEditorText(editor, doc.text);
+  }), editor, doc.text.size());
+  alive = alive && ReportEditorStep("压缩代码 (one-line result shown)", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(FindControl(window, kMinifyId), BM_CLICK, 0, 0);
+    PumpFor(200);
+  }), editor, line.size());
+  run->Kill();
+  return alive ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string [limit s]\n");
+    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line [limit s]\n");
     return 2;
   }
   const std::wstring exe = corvala::ToWide(argv[1]);
   const double mb = std::atof(argv[2]);
   const std::string shapeName = argv[3];
+  if (shapeName == "one-line") return MeasureOneLine(exe, mb, (argc > 4 ? std::atof(argv[4]) : 300) * 1000);
   const Shape shape = shapeName == "array"    ? Shape::kArray
                       : shapeName == "string" ? Shape::kString
                       : shapeName == "string-parse" ? Shape::kStringParse

@@ -4,7 +4,13 @@
 // for a first press and a second one on the same code; after a count above
 // 200, a load of a script of 200 functions (the long list emptied first)
 // and, after the count again, a close: the time to the program's end.
-//   tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...
+// After the first press on more than 200 functions, the last row of the
+// list is selected (its definition is found and selected in the editor).
+// An argument one-line=MB instead measures the editor alone on a script of
+// that many megabytes on one line, as bundlers write it: put in, the caret to
+// its end (Ctrl+End), scrolled sideways; each step timed until the window
+// answers at once again, with its longest answer.
+//   tessivar_load_bench <Tessivar.exe> <limit seconds> <function count>|one-line=MB ...
 // A fake launcher keeps the tool's heartbeat answered; each count gets a
 // fresh program run.
 #include <windows.h>
@@ -14,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/editor_phase.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/long_text.h"
 
@@ -25,6 +32,8 @@ constexpr int kLoadId = 1001;
 constexpr int kEditorId = 1010;
 constexpr int kFunctionListId = 1011;
 constexpr int kLogId = 1013;
+// The editor's messages, without its header.
+constexpr UINT kSciGetSelectionStart = 2143;
 // The short script loaded after a long one.
 constexpr int kSmallCount = 200;
 
@@ -51,6 +60,55 @@ long TextLength(HWND box) {
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 50, &answer)) return -1;
   return static_cast<long>(answer);
+}
+
+// A minified bundle: one line of functions, objects, strings and numbers.
+std::string OneLineScript(size_t bytes) {
+  std::string code;
+  code.reserve(bytes + 128);
+  for (int i = 0; code.size() < bytes; ++i) {
+    const std::string n = std::to_string(i);
+    code += "var v" + n + "={name:\"item " + n + "\",size:" + n + ",run:function(a,b){return a*" + n +
+            "+b;}};if(v" + n + ".size>3){v" + n + ".run(1,2);}";
+  }
+  return code;
+}
+
+LRESULT EditorSend(HWND editor, UINT msg) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(editor, msg, 0, 0, SMTO_NORMAL, 600000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+// Makes `row` the list's current row as a click does.
+bool SelectRow(HWND list, int row) {
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  RemoteBuffer remote(list, sizeof(item));
+  if (!remote.ok() || !remote.Write(&item, sizeof(item))) return false;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), remote.lparam(), SMTO_NORMAL, 600000,
+                      &answer);
+  return true;
+}
+
+void MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
+  FakeLauncher launcher;
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  if (!window) {
+    std::printf("one line of %.1f MB | the program did not start\n", mb);
+    return;
+  }
+  HWND editor = FindControl(window, kEditorId);
+  const std::string code = OneLineScript(static_cast<size_t>(mb * 1000 * 1000));
+  PumpFor(500);
+  std::printf("one line of %zu bytes\n", code.size());
+  corvala::bench::MeasureLongLineSteps(window, editor, code, limitMs);
+  run->Kill();
 }
 
 bool Enabled(HWND button) { return IsWindowEnabled(button) != FALSE; }
@@ -112,6 +170,20 @@ void Measure(const std::wstring& exe, int count, double limitMs) {
     }
   }
   if (count > kSmallCount) {
+    // The last row: its definition is found near the end of the code and
+    // selected, the editor scrolled there.
+    HWND editor = FindControl(window, kEditorId);
+    const std::string definition = "function f" + std::to_string(count - 1) + "(";
+    const size_t want = code.find(definition);
+    const auto phase = corvala::bench::MeasureEditorStep(window, limitMs, [&] {
+      SelectRow(FindControl(window, kFunctionListId), count - 1);
+    });
+    const LRESULT start = EditorSend(editor, kSciGetSelectionStart);
+    std::printf("%6d functions, row %d selected", count, count - 1);
+    corvala::bench::PrintEditorPhase("", phase,
+                                     static_cast<size_t>(start) == want ? "" : "  [definition not selected]");
+  }
+  if (count > kSmallCount) {
     const std::string small = ScriptOfFunctions(kSmallCount);
     const std::string what = "after " + std::to_string(count);
     if (!SetEditorText(FindControl(window, kEditorId), small) ||
@@ -141,11 +213,18 @@ void Measure(const std::wstring& exe, int count, double limitMs) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: tessivar_load_bench <Tessivar.exe> <limit seconds> <function count> ...\n");
+    std::fprintf(stderr, "usage: tessivar_load_bench <Tessivar.exe> <limit seconds> <function count>|one-line=MB ...\n");
     return 2;
   }
   const std::wstring exe = corvala::ToWide(argv[1]);
   const double limitMs = std::atof(argv[2]) * 1000;
-  for (int i = 3; i < argc; ++i) Measure(exe, std::atoi(argv[i]), limitMs);
+  for (int i = 3; i < argc; ++i) {
+    const std::string what = argv[i];
+    if (what.rfind("one-line=", 0) == 0) {
+      MeasureOneLine(exe, std::atof(what.c_str() + 9), limitMs);
+    } else {
+      Measure(exe, std::atoi(argv[i]), limitMs);
+    }
+  }
   return 0;
 }

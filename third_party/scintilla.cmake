@@ -3,37 +3,40 @@
 # CreateLexer knows all names Lexilla documents.
 set(TP_SCINTILLA_DIR "${TP_SRC}/scite/scintilla")
 
-# Our patches of Scintilla (patches/scintilla-*.patch) are applied in name
-# order to a copy of its source in the build tree: the fetched source stays
-# as it came. The copy is made again whenever the set of patches changes.
+# Our changes to Scintilla are patch files (third_party/patches/scintilla-*.patch,
+# paths relative to the scintilla folder), applied in name order to a copy
+# inside the build tree: the fetched sources stay as fetched. The copy is
+# made again whenever the set of patches or one of them changes.
 file(GLOB tp_scintilla_patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/patches/scintilla-*.patch")
 list(SORT tp_scintilla_patches)
 if(tp_scintilla_patches)
-  set(tp_patched "${CMAKE_CURRENT_BINARY_DIR}/scintilla-patched")
-  set(tp_patch_list "")
-  foreach(tp_patch ${tp_scintilla_patches})
-    file(SHA256 "${tp_patch}" tp_patch_hash)
-    string(APPEND tp_patch_list "${tp_patch_hash} ${tp_patch}\n")
+  set(tp_scintilla_copy "${CMAKE_CURRENT_BINARY_DIR}/scintilla-patched")
+  set(tp_scintilla_stamp "")
+  foreach(patch_file ${tp_scintilla_patches})
+    file(SHA256 "${patch_file}" patch_hash)
+    string(APPEND tp_scintilla_stamp "${patch_file} ${patch_hash}\n")
   endforeach()
-  set(tp_applied "")
-  if(EXISTS "${tp_patched}/.corvala-patches")
-    file(READ "${tp_patched}/.corvala-patches" tp_applied)
+  set(tp_scintilla_old_stamp "")
+  if(EXISTS "${tp_scintilla_copy}/.corvala-patches")
+    file(READ "${tp_scintilla_copy}/.corvala-patches" tp_scintilla_old_stamp)
   endif()
-  if(NOT tp_applied STREQUAL tp_patch_list)
-    file(REMOVE_RECURSE "${tp_patched}")
-    file(COPY "${TP_SCINTILLA_DIR}/" DESTINATION "${tp_patched}")
-    foreach(tp_patch ${tp_scintilla_patches})
-      execute_process(COMMAND patch -p1 --batch --forward --quiet -i "${tp_patch}"
-        WORKING_DIRECTORY "${tp_patched}" RESULT_VARIABLE tp_patch_result)
-      if(NOT tp_patch_result EQUAL 0)
-        file(REMOVE_RECURSE "${tp_patched}")
-        message(FATAL_ERROR "Patch ${tp_patch} does not apply to ${TP_SCINTILLA_DIR}")
+  if(NOT tp_scintilla_old_stamp STREQUAL tp_scintilla_stamp)
+    file(REMOVE_RECURSE "${tp_scintilla_copy}")
+    foreach(part include src win32)
+      file(COPY "${TP_SCINTILLA_DIR}/${part}" DESTINATION "${tp_scintilla_copy}")
+    endforeach()
+    foreach(patch_file ${tp_scintilla_patches})
+      execute_process(COMMAND patch -p1 --batch --forward -d "${tp_scintilla_copy}" -i "${patch_file}"
+        RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+      if(NOT patch_result EQUAL 0)
+        message(FATAL_ERROR "Scintilla patch ${patch_file} does not apply:\n${patch_output}")
       endif()
     endforeach()
-    file(WRITE "${tp_patched}/.corvala-patches" "${tp_patch_list}")
+    file(WRITE "${tp_scintilla_copy}/.corvala-patches" "${tp_scintilla_stamp}")
   endif()
-  set(TP_SCINTILLA_DIR "${tp_patched}")
+  set(TP_SCINTILLA_DIR "${tp_scintilla_copy}")
 endif()
+
 set(TP_LEXILLA_DIR "${TP_SRC}/scite/lexilla")
 
 file(GLOB tp_scintilla_core "${TP_SCINTILLA_DIR}/src/*.cxx")

@@ -61,6 +61,10 @@ LPARAM Str(const char* text) { return reinterpret_cast<LPARAM>(text); }
 }  // namespace
 
 void SetupCodeEditor(HWND editor, const Text& initialText) {
+  // The tools use none of the change notifications (SCN_MODIFIED): without
+  // this, every block the lexer styles is sent to the window, and under Wine
+  // styling a script of 1.8 MB then holds it for ten seconds instead of 80 ms.
+  Send(editor, SCI_SETMODEVENTMASK, SC_MOD_NONE);
   Send(editor, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
   Send(editor, SCI_SETMARGINSENSITIVEN, 0, 1);
   Send(editor, SCI_SETMARGINWIDTHN, 0, 40);

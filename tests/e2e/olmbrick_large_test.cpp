@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,18 @@ TEST_F(OlmbrickLargeTest, AnArrayOfAHundredThousandElementsOpensWhileTheWindowAn
   EXPECT_EQ(elements[2].text, "[2] Object");
   EXPECT_EQ(Caption(NextItem(tree_, nullptr, TVGN_LASTVISIBLE)),
             "[" + std::to_string(doc.members - 1) + "] Object");
+}
+
+// A document as APIs send it: megabytes on one line, with GBK text. The
+// editor keeps it byte for byte through the caret's jump to its end, a
+// character typed there and its undo, and the window keeps answering.
+TEST_F(OlmbrickLargeTest, AMinifiedDocumentOfMegabytesKeepsItsBytesThroughEdits) {
+  std::string text = MakeLargeJson(3 * 1000 * 1000).text;
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+  text.insert(1, "\"名称\": \"临时存放\", ");
+  ASSERT_EQ(text.find('\n'), std::string::npos);
+  CheckEditsAtTheEnd(window_, FindControl(window_, kEditorId), text, 10000);
+  ASSERT_TRUE(run_->IsRunning());
 }
 
 TEST_F(OlmbrickLargeTest, ALongValueAndALongNameShowByTheirBeginning) {

@@ -33,6 +33,7 @@ constexpr UINT kSciTextHeight = 2279;
 constexpr UINT kSciGetMarginWidthN = 2243;
 constexpr UINT kSciStyleGetFore = 2481;
 constexpr UINT kSciGetReadOnly = 2140;
+constexpr UINT kSciGetModEventMask = 2378;
 
 struct ExpectedItem {
   const char* caption;
@@ -385,6 +386,8 @@ TEST_F(OlmbrickTest, EditorHasTheSharedSetUp) {
       {kSciStyleGetFore, 16, 0x0000FF},  // second keyword set red
       {kSciStyleGetFore, 6, 0x808000},   // strings teal
       {kSciStyleGetFore, 33, 0xC0C0C0},  // line numbers grey
+      // No change notifications: styling a big text sends the window nothing.
+      {kSciGetModEventMask, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SendMessageW(editor_, c.msg, c.which, 0), c.expected) << c.msg << " " << c.which;

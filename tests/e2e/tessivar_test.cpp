@@ -444,6 +444,20 @@ TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
   EXPECT_EQ(GetControlText(window_, kCallBoxId), call);
 }
 
+// A bundle as build tools write it: megabytes of script on one line, with
+// GBK text. The editor keeps it byte for byte through the caret's jump to
+// its end, a character typed there and its undo, and the window keeps
+// answering.
+TEST_F(TessivarTest, AOneLineScriptOfMegabytesKeepsItsBytesThroughEdits) {
+  Text code;
+  for (int i = 0; code.size() < 3 * 1000 * 1000; ++i) {
+    const std::string n = std::to_string(i);
+    code += "var v" + n + "={name:\"项目" + n + "\",run:function(a,b){return a*" + n + "+b;}};";
+  }
+  CheckEditsAtTheEnd(window_, Editor(), code, 10000);
+  ASSERT_TRUE(run_->IsRunning());
+}
+
 // The list keeps no entry of an earlier load, whether it shrinks by a few
 // entries or by thousands, and a load of the same code makes its first
 // entry current afresh.

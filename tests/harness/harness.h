@@ -5,6 +5,7 @@
 #include "tests/harness/answer_probe.h"
 #include "tests/harness/clipboard_read.h"
 #include "tests/harness/control_access.h"
+#include "tests/harness/editor_edits.h"
 #include "tests/harness/fake_launcher.h"
 #include "tests/harness/large_json.h"
 #include "tests/harness/paths.h"

@@ -1,0 +1,96 @@
+#pragma once
+// What the benchmarks of a code editor share: one step a user takes (a text
+// put in, a key, a scroll), timed until the window answers at once again,
+// with the longest WM_NULL answer meanwhile.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "tests/harness/harness.h"
+
+namespace corvala::bench {
+
+struct EditorPhase {
+  double tookMs = 0;     // from the step to the window answering at once again
+  double longestMs = 0;  // longest WM_NULL answer meanwhile
+  bool settled = false;  // false when the limit came first
+};
+
+// Waits until the window has answered three WM_NULLs in a row within 20 ms
+// each: a long line is laid out when it is painted, after the message that
+// put it in has returned. False when `limitMs` passed first.
+inline bool SettleWindow(HWND window, double since, double limitMs) {
+  for (int quick = 0; quick < 3;) {
+    if (harness::NowMs() - since > limitMs) return false;
+    const double asked = harness::NowMs();
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(limitMs), &unused);
+    quick = harness::NowMs() - asked < 20 ? quick + 1 : 0;
+    Sleep(20);
+  }
+  return true;
+}
+
+// Runs `step` (which sends or posts to the window) with the window probed
+// from a thread of its own, and waits until it has settled.
+inline EditorPhase MeasureEditorStep(HWND window, double limitMs, const std::function<void()>& step) {
+  harness::AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+  EditorPhase phase;
+  const double start = harness::NowMs();
+  step();
+  harness::PumpFor(100);
+  phase.settled = SettleWindow(window, start, limitMs);
+  phase.tookMs = harness::NowMs() - start;
+  probe.Stop();
+  phase.longestMs = probe.LongestMs(0);
+  return phase;
+}
+
+inline void PrintEditorPhase(const char* what, const EditorPhase& phase, const char* note = "") {
+  std::printf("  %-44s | settled %8.0f ms | longest answer %7.0f ms%s%s\n", what, phase.tookMs, phase.longestMs,
+              phase.settled ? "" : "  [limit reached]", note);
+  std::fflush(stdout);
+}
+
+// The editor's text length, however long the window takes to answer.
+inline LRESULT EditorLength(HWND editor) {
+  constexpr UINT kSciGetLength = 2006;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(editor, kSciGetLength, 0, 0, SMTO_NORMAL, 600000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+// Prints a step with a note when the editor does not hold `want` bytes
+// after it; false when the step reached the limit.
+inline bool ReportEditorStep(const char* what, const EditorPhase& phase, HWND editor, size_t want) {
+  const LRESULT length = EditorLength(editor);
+  const std::string note =
+      static_cast<size_t>(length) == want ? "" : "  [editor length " + std::to_string(length) + "]";
+  PrintEditorPhase(what, phase, note.c_str());
+  return phase.settled;
+}
+
+// A line of megabytes in the editor: put in, the caret to its end (the
+// command Ctrl+End runs) and scrolled sideways back to the start. False
+// when a step reached the limit.
+inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& line, double limitMs) {
+  constexpr UINT kSciDocumentEnd = 2318;
+  bool alive = ReportEditorStep("one line put in", MeasureEditorStep(window, limitMs, [&] {
+    harness::SetEditorText(editor, line);
+  }), editor, line.size());
+  alive = alive && ReportEditorStep("Ctrl+End (SCI_DOCUMENTEND)", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, kSciDocumentEnd, 0, 0);
+  }), editor, line.size());
+  alive = alive && ReportEditorStep("scrolled sideways, back to the start", MeasureEditorStep(window, limitMs, [&] {
+    for (int page = 0; page < 5; ++page) {
+      PostMessageW(editor, WM_HSCROLL, SB_PAGELEFT, 0);
+      harness::PumpFor(100);
+    }
+    PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
+  }), editor, line.size());
+  return alive;
+}
+
+}  // namespace corvala::bench
