@@ -236,6 +236,19 @@ bool CloseEndsWithZero(Launcher& launcher, unsigned timeoutMs, double* tookMs = 
   return ended && exitCode == 0;
 }
 
+// Clicks a tool's entry on the page and waits until its window is embedded
+// at the panel's corner and answers: that window, or null.
+HWND OpenFromPage(Launcher& launcher, int entryY, const Text& caption) {
+  launcher.MouseClickEntry(entryY);
+  if (!launcher.WaitForEmbedded(caption, 1)) return nullptr;
+  const HWND tool = launcher.EmbeddedWindows(caption)[0];
+  // The tool's creation ends after its hello; it is at the corner then.
+  if (!WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000)) return nullptr;
+  if (!Answers(tool, 10000)) return nullptr;
+  PumpFor(500);
+  return tool;
+}
+
 TEST(LauncherEmbeddedTools, EveryToolAnswersItsButtonsInThePanelAndTheCloseEndsTheLauncher) {
   HttpTestServer server;
   ASSERT_TRUE(server.Start());
@@ -252,13 +265,8 @@ TEST(LauncherEmbeddedTools, EveryToolAnswersItsButtonsInThePanelAndTheCloseEndsT
     Launcher launcher(RealTools({c.file}));
     ASSERT_TRUE(launcher.ok());
     ASSERT_TRUE(launcher.WaitForPage());
-    launcher.MouseClickEntry(c.entryY);
-    ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1));
-    const HWND tool = launcher.EmbeddedWindows(c.caption)[0];
-    // The tool's creation ends after its hello; it is at the corner then.
-    ASSERT_TRUE(WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000));
-    ASSERT_TRUE(Answers(tool, 10000));
-    PumpFor(500);
+    const HWND tool = OpenFromPage(launcher, c.entryY, c.caption);
+    ASSERT_NE(tool, nullptr) << "the tool is embedded at the panel's corner and answers";
     c.use(tool, server);
     EXPECT_TRUE(Answers(launcher.main())) << "the launcher answers";
     const ProcessEnd toolEnd(ProcessOfWindow(tool));
@@ -327,12 +335,8 @@ TEST(LauncherEmbeddedTools, ABoxThatHadTheFocusBeforeAStopTakesClicksAndKeysAgai
     Launcher launcher(RealTools({c.file}));
     ASSERT_TRUE(launcher.ok());
     ASSERT_TRUE(launcher.WaitForPage());
-    launcher.MouseClickEntry(c.entryY);
-    ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1));
-    const HWND tool = launcher.EmbeddedWindows(c.caption)[0];
-    ASSERT_TRUE(WaitUntil([&] { return AtCornerOf(tool, launcher.panel()); }, 10000));
-    ASSERT_TRUE(Answers(tool, 10000));
-    PumpFor(500);
+    const HWND tool = OpenFromPage(launcher, c.entryY, c.caption);
+    ASSERT_NE(tool, nullptr) << "the tool is embedded at the panel's corner and answers";
     const HWND box = Part(tool, c.box);
     ASSERT_TRUE(SetControlText(tool, c.box, ""));
     ASSERT_TRUE(MouseClickCentre(box));
