@@ -34,6 +34,8 @@ constexpr UINT kSciGetMarginWidthN = 2243;
 constexpr UINT kSciStyleGetFore = 2481;
 constexpr UINT kSciGetReadOnly = 2140;
 constexpr UINT kSciGetModEventMask = 2378;
+constexpr UINT kSciPointXFromPosition = 2164;
+constexpr UINT kSciPositionFromLine = 2167;
 
 struct ExpectedItem {
   const char* caption;
@@ -391,6 +393,47 @@ TEST_F(OlmbrickTest, EditorHasTheSharedSetUp) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SendMessageW(editor_, c.msg, c.which, 0), c.expected) << c.msg << " " << c.which;
+  }
+}
+
+// A run of plain ASCII is placed from a table of character widths; a run
+// with a double-byte character is measured by the platform. Each case puts
+// the same ASCII text after a prefix of each kind, on two lines of the same
+// style: every character must stand at the same distance from the text's
+// start on both.
+TEST_F(OlmbrickTest, AsciiTextStandsWhereThePlatformMeasuresIt) {
+  const std::string text = "AVAWTaTo fi ffl y.r., {a:[1,2.5]} ~|!@#$%^&*()_+=-`';<>?/Ay Wo";
+  struct Case {
+    const char* name;
+    std::string measured;  // prefix with a double-byte character
+    std::string table;     // prefix of plain ASCII
+    std::string end;
+  };
+  const Case cases[] = {
+      {"line comment", "// 中", "// ", ""},
+      {"string", "\"中", "\"", "\""},
+  };
+  std::string document;
+  for (const Case& c : cases) document += c.measured + text + c.end + "\r\n" + c.table + text + c.end + "\r\n";
+  ASSERT_TRUE(SetEditorText(editor_, document));
+  PumpFor(300);
+  auto x = [&](WPARAM line, size_t offset) {
+    const LRESULT start = SendMessageW(editor_, kSciPositionFromLine, line, 0);
+    return SendMessageW(editor_, kSciPointXFromPosition, 0, static_cast<LPARAM>(start + offset));
+  };
+  WPARAM line = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t measuredAt = c.measured.size();
+    const size_t tableAt = c.table.size();
+    const LRESULT measuredStart = x(line, measuredAt);
+    const LRESULT tableStart = x(line + 1, tableAt);
+    ASSERT_GT(x(line, measuredAt + text.size()), measuredStart);
+    for (size_t i = 1; i <= text.size(); ++i) {
+      ASSERT_EQ(x(line, measuredAt + i) - measuredStart, x(line + 1, tableAt + i) - tableStart)
+          << "after " << text.substr(0, i);
+    }
+    line += 2;
   }
 }
 
