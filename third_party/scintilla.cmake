@@ -9,6 +9,8 @@ set(TP_SCINTILLA_DIR "${TP_SRC}/scite/scintilla")
 # made again whenever the set of patches or one of them changes.
 file(GLOB tp_scintilla_patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/patches/scintilla-*.patch")
 list(SORT tp_scintilla_patches)
+# An edited patch configures the build again, and so makes the copy anew.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tp_scintilla_patches})
 if(tp_scintilla_patches)
   set(tp_scintilla_copy "${CMAKE_CURRENT_BINARY_DIR}/scintilla-patched")
   set(tp_scintilla_stamp "")
