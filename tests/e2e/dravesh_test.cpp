@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/harness/answer_probe.h"
+#include "tests/harness/editor_view.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
 
@@ -64,18 +65,6 @@ constexpr UINT kSciGetSelText = 2161;
 constexpr UINT kSciDocumentEnd = 2318;
 constexpr UINT kSciPageUp = 2320;
 constexpr UINT kSciGetCurrentPos = 2008;
-// Those of its view, which count the editor's own lines (a reply shown in
-// pieces has a line break of the editor's before each piece) and its
-// display lines (a wrapped line takes several).
-constexpr UINT kSciGetLineEndPosition = 2136;
-constexpr UINT kSciGetFirstVisibleLine = 2152;
-constexpr UINT kSciGetLineCount = 2154;
-constexpr UINT kSciPointYFromPosition = 2165;
-constexpr UINT kSciVisibleFromDocLine = 2220;
-constexpr UINT kSciWrapCount = 2235;
-constexpr UINT kSciTextHeight = 2279;
-constexpr UINT kSciLinesOnScreen = 2370;
-constexpr UINT kSciGetSelectionNCaret = 2577;
 // The rich edit message, which the box answers in bytes as Scintilla does.
 constexpr UINT kEmGetSelText = WM_USER + 62;
 // The info box's controls.
@@ -701,36 +690,6 @@ TEST_F(DraveshTest, ALongReplyShowsWholeAndTheNextReplacesItWhileTheWindowAnswer
   EXPECT_EQ(ReplySelection(), std::make_pair(2, 2));
 }
 
-// Where the reply box shows its text, in display lines, read as it is now.
-struct ReplyView {
-  HWND box;
-  LRESULT Call(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return SendMessageW(box, msg, w, l); }
-  LRESULT LastLine() const { return Call(kSciGetLineCount) - 1; }
-  LRESULT OnScreen() const { return Call(kSciLinesOnScreen); }
-  LRESULT First() const { return Call(kSciGetFirstVisibleLine); }
-  // The view's row of a position in the editor's own positions, 0 at the
-  // top, beyond the view too. Rows stay while the box wraps the lines
-  // before the view: it keeps the top on its line.
-  LRESULT RowOf(LRESULT position) const {
-    return Call(kSciPointYFromPosition, 0, position) / Call(kSciTextHeight, 0);
-  }
-  LRESULT CaretRow() const { return RowOf(Call(kSciGetSelectionNCaret, 0)); }
-  LRESULT EndRow() const { return RowOf(Call(kSciGetLineEndPosition, LastLine())); }
-  // The display line of the text's end, as the box counts it now.
-  LRESULT EndLine() const { return Call(kSciVisibleFromDocLine, LastLine()) + Call(kSciWrapCount, LastLine()) - 1; }
-  // The display lines of the text once every line is wrapped: each line
-  // laid out now.
-  LRESULT WrappedTotal() const {
-    LRESULT total = 0;
-    for (LRESULT line = 0; line <= LastLine(); ++line) total += Call(kSciWrapCount, line);
-    return total;
-  }
-  // Until the box, wrapping while idle, gives every line its height.
-  bool WaitForTheWrapping(LRESULT total) const {
-    return WaitUntil([&] { return EndLine() + 1 == total; }, 30000);
-  }
-};
-
 TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindowAnswers) {
   const std::string line = OneLongLine(10 * 1024 * 1024);
   const size_t characters = ToWide(line).size();
@@ -759,9 +718,10 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   // Ctrl+End and Page Up as soon as it shows, while the box still wraps its
   // pieces in its idle time: each lands where it would once every piece is
   // wrapped, the caret on the view's last row, and stays there while the
-  // pieces before it are wrapped.
+  // pieces before it are wrapped. (The view counts the editor's own lines:
+  // a line break of its own before each piece.)
   Get("/one-line");
-  const ReplyView view{Ctl(kReplyId)};
+  const EditorView view(Ctl(kReplyId));
   view.Call(kSciDocumentEnd);
   EXPECT_EQ(view.Call(kSciGetCurrentPos), static_cast<LRESULT>(line.size()));
   EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the end on the view's last row";
@@ -770,7 +730,7 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   EXPECT_EQ(view.EndRow() - view.CaretRow(), view.OnScreen() - 1) << "a screen less one line up from the end";
   const LRESULT caret = view.Call(kSciGetCurrentPos);
   const LRESULT total = view.WrappedTotal();
-  ASSERT_TRUE(view.WaitForTheWrapping(total)) << "every piece wrapped to its height";
+  ASSERT_TRUE(WaitUntil([&] { return view.AllWrapped(total); }, 30000)) << "every piece wrapped to its height";
   EXPECT_EQ(view.Call(kSciGetCurrentPos), caret);
   EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the caret stayed where it showed";
   EXPECT_EQ(view.First(), total - 2 * view.OnScreen() + 1);

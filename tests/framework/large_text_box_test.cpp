@@ -6,11 +6,11 @@
 #include <Scintilla.h>
 
 #include <string>
-#include <vector>
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
 #include "tests/framework/pump_for.h"
+#include "tests/harness/editor_view.h"
 
 namespace corvala::forms {
 namespace {
@@ -84,43 +84,11 @@ Text Lines(const Text& unit, size_t bytes, int count) {
   return text;
 }
 
-// Where the box shows its text, in display lines (a wrapped line takes
-// several).
-struct View {
-  explicit View(LargeTextBox* box) : box(box) {}
-  LRESULT Call(UINT msg, WPARAM w = 0, LPARAM l = 0) const { return box->Send(msg, w, l); }
-  LRESULT LastLine() const { return Call(SCI_GETLINECOUNT) - 1; }
-  LRESULT OnScreen() const { return Call(SCI_LINESONSCREEN); }
-  LRESULT First() const { return Call(SCI_GETFIRSTVISIBLELINE); }
-  // The view's row of a position, 0 at the top, beyond the view too.
-  LRESULT RowOf(LRESULT position) const { return Call(SCI_POINTYFROMPOSITION, 0, position) / Call(SCI_TEXTHEIGHT, 0); }
-  LRESULT CaretRow() const { return RowOf(Call(SCI_GETCURRENTPOS)); }
-  LRESULT EndRow() const { return RowOf(Call(SCI_GETLENGTH)); }
-  // The display line of the text's end, as the box counts it now.
-  LRESULT EndLine() const { return Call(SCI_VISIBLEFROMDOCLINE, LastLine()) + Call(SCI_WRAPCOUNT, LastLine()) - 1; }
-  // The display lines of the text once every line is wrapped: each line
-  // laid out now.
-  LRESULT WrappedTotal() const {
-    LRESULT total = 0;
-    for (LRESULT line = 0; line <= LastLine(); ++line) total += Call(SCI_WRAPCOUNT, line);
-    return total;
-  }
-  // Lets the box wrap in its idle time until every line has its height.
-  bool WaitForTheWrapping(LRESULT total) const {
-    for (int waited = 0; waited < 20000; waited += 50) {
-      if (EndLine() + 1 == total) return true;
-      PumpFor(50);
-    }
-    return false;
-  }
-  LargeTextBox* box;
-};
-
 // Lines of a few kilobytes are wrapped while the window is idle, a slice at
-// a time. Ctrl+End and Page Up right after the text is set wrap no more than
-// the lines around the caret, yet the caret is where the keys take it and
-// stays there, on the view's last row, while the lines before it are wrapped
-// and change height.
+// a time. Ctrl+End and Page Up right after the text is set, before the box
+// had an idle moment, put the caret and the view where they would be with
+// every line wrapped, and both stay there, the caret on the view's last row,
+// while the lines before are wrapped and change height.
 TEST_F(LargeTextBoxTest, CtrlEndAndPageUpBeforeTheIdleWrappingEndsLandWhereTheyWould) {
   form_.Show(SW_SHOWNOACTIVATE);
   struct Case {
@@ -133,12 +101,12 @@ TEST_F(LargeTextBoxTest, CtrlEndAndPageUpBeforeTheIdleWrappingEndsLandWhereTheyW
       {"a last line break", Lines("abc def ghi ", 2000, 400) + "\r\n"},
       {"long and short lines", Lines("长行 word ", 5000, 100) + "\r\n" + Lines("短", 4, 300)},
   };
-  const View view(box);
+  const harness::EditorView view(box->Handle());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     box->SetBoxText(c.text);
     const LRESULT end = static_cast<LRESULT>(c.text.size());
-    // As the keys' commands run them, before the box had an idle moment.
+    // As the keys run them.
     view.Call(SCI_DOCUMENTEND);
     EXPECT_EQ(view.Call(SCI_GETCURRENTPOS), end);
     EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the end on the view's last row";
@@ -148,7 +116,9 @@ TEST_F(LargeTextBoxTest, CtrlEndAndPageUpBeforeTheIdleWrappingEndsLandWhereTheyW
     EXPECT_EQ(view.EndRow() - view.CaretRow(), view.OnScreen() - 1) << "a screen less one line up from the end";
 
     const LRESULT total = view.WrappedTotal();
-    ASSERT_TRUE(view.WaitForTheWrapping(total)) << "every line wrapped to its height";
+    // Idle wrapping, in the box's idle time.
+    for (int waited = 0; waited < 20000 && !view.AllWrapped(total); waited += 50) PumpFor(50);
+    ASSERT_TRUE(view.AllWrapped(total)) << "every line wrapped to its height";
     EXPECT_EQ(view.Call(SCI_GETCURRENTPOS), caret);
     EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the caret stayed where it showed";
     EXPECT_EQ(view.First(), total - 2 * view.OnScreen() + 1);
