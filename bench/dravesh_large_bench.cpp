@@ -15,7 +15,8 @@
 // searched for a mark in its last piece and brought to its end
 // (SCI_DOCUMENTEND, as Ctrl+End, painted), as the one line is too; and one
 // of 256 KB, shown whole, then typed into at its
-// end, with the longest answer of each step.
+// end, with the longest answer of each step. Then the one line and the
+// Chinese characters each brought to their end the moment they show.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
 #include <windows.h>
 #include <psapi.h>
@@ -46,7 +47,8 @@ constexpr UINT kSciGetSelectionStart = 2143;
 constexpr UINT kSciDocumentEnd = 2318;
 enum Phase {
   kTransfer, kShow, kTools, kReplace, kOneLine, kOneLineEnd, kForged,
-  kChineseShow, kChineseEnd, kChineseFind, kChineseSmallShow, kChineseTyped, kPhases
+  kChineseShow, kChineseEnd, kChineseFind, kChineseSmallShow, kChineseTyped, kOneLineEndAtOnce,
+  kChineseEndAtOnce, kPhases
 };
 
 // Lines of about 70 GBK bytes, Chinese and ASCII mixed, as a page would have.
@@ -272,6 +274,14 @@ int main(int argc, char** argv) {
   probe.SetPhase(kChineseTyped);
   const double typedMs = smallShown.wholeMs < 0 ? -1 : TypeAtCaret(window);
   PumpFor(500);
+  // The one line and the Chinese characters again, each brought to its end
+  // the moment it shows, before the box has wrapped any of it.
+  probe.SetPhase(kOneLineEndAtOnce);
+  const double oneLineAtOnceMs = SubmitAndWait(window, server, "/one-line", limitMs) < 0 ? -1 : GoToEnd(window);
+  PumpFor(1500);
+  probe.SetPhase(kChineseEndAtOnce);
+  const double chineseAtOnceMs = SubmitAndWait(window, server, "/chinese", limitMs) < 0 ? -1 : GoToEnd(window);
+  PumpFor(1500);
   probe.Stop();
 
   PROCESS_MEMORY_COUNTERS memory{};
@@ -307,6 +317,10 @@ int main(int argc, char** argv) {
               "meanwhile %.0f ms | a character typed at its end in %s (longest answer %.0f ms)\n",
               ms(smallShown.wholeMs).c_str(), ms(smallEndMs).c_str(), probe.LongestMs(kChineseSmallShow),
               ms(typedMs).c_str(), probe.LongestMs(kChineseTyped));
+  std::printf("  at the end as soon as it shows (SCI_DOCUMENTEND) | the one line in %s, the Chinese characters in "
+              "%s | longest answer from the submit on %.0f and %.0f ms\n",
+              ms(oneLineAtOnceMs).c_str(), ms(chineseAtOnceMs).c_str(), probe.LongestMs(kOneLineEndAtOnce),
+              probe.LongestMs(kChineseEndAtOnce));
   run->Kill();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/harness/answer_probe.h"
+#include "tests/harness/editor_view.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
 
@@ -62,6 +63,8 @@ constexpr UINT kSciGetSelectionEnd = 2145;
 constexpr UINT kSciSelectAll = 2013;
 constexpr UINT kSciGetSelText = 2161;
 constexpr UINT kSciDocumentEnd = 2318;
+constexpr UINT kSciPageUp = 2320;
+constexpr UINT kSciGetCurrentPos = 2008;
 // The rich edit message, which the box answers in bytes as Scintilla does.
 constexpr UINT kEmGetSelText = WM_USER + 62;
 // The info box's controls.
@@ -711,6 +714,29 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   SendMessageW(Ctl(kReplyId), EM_SETSEL, 0, 0);
   ASSERT_TRUE(ClickAndWait(Ctl(kFindDownId)));
   EXPECT_EQ(ReplyByteSelection(), std::make_pair(static_cast<int>(at), static_cast<int>(at + last.size())));
+
+  // Ctrl+End and Page Up as soon as it shows, while the box still wraps its
+  // pieces in its idle time: each lands where it would once every piece is
+  // wrapped, the caret on the view's last row, and stays there while the
+  // pieces before it are wrapped. (The view counts the editor's own lines:
+  // a line break of its own before each piece.)
+  Get("/one-line");
+  const EditorView view(Ctl(kReplyId));
+  view.Call(kSciDocumentEnd);
+  EXPECT_EQ(view.Call(kSciGetCurrentPos), static_cast<LRESULT>(line.size()));
+  EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the end on the view's last row";
+  view.Call(kSciPageUp);
+  EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1);
+  EXPECT_EQ(view.EndRow() - view.CaretRow(), view.OnScreen() - 1) << "a screen less one line up from the end";
+  const LRESULT caret = view.Call(kSciGetCurrentPos);
+  const LRESULT total = view.WrappedTotal();
+  ASSERT_TRUE(WaitUntil([&] { return view.AllWrapped(total); }, 30000)) << "every piece wrapped to its height";
+  EXPECT_EQ(view.Call(kSciGetCurrentPos), caret);
+  EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1) << "the caret stayed where it showed";
+  EXPECT_EQ(view.First(), total - 2 * view.OnScreen() + 1);
+  view.Call(kSciDocumentEnd);
+  EXPECT_EQ(view.First(), total - view.OnScreen());
+  EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1);
   Get("/text");
   EXPECT_EQ(Field(kReplyId), "hello");
 }

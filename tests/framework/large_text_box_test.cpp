@@ -5,11 +5,13 @@
 
 #include <Scintilla.h>
 
+#include <iterator>
 #include <string>
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
 #include "tests/framework/pump_for.h"
+#include "tests/harness/editor_view.h"
 
 namespace corvala::forms {
 namespace {
@@ -70,6 +72,83 @@ TEST_F(LargeTextBoxTest, ALongLineIsWrappedAtItsFinalWidthWhenTheSetReturns) {
   PumpFor(500);  // idle wrapping and painting: nothing left for them to wrap
   EXPECT_EQ(box->Send(SCI_WRAPCOUNT, 1), wrapped);
   EXPECT_EQ(box->BoxText(), text);
+}
+
+// Lines of `bytes` bytes each, `count` of them, cut from `unit` repeated;
+// each but the last ends in CR LF.
+Text Lines(const Text& unit, size_t bytes, int count) {
+  Text line;
+  while (line.size() < bytes) line += unit;
+  line.resize(bytes);
+  Text text;
+  for (int i = 0; i < count; ++i) text += line + (i + 1 < count ? "\r\n" : "");
+  return text;
+}
+
+// Lines of a few kilobytes are wrapped while the window is idle, a slice at
+// a time. The caret keys right after the text is set, before the box had an
+// idle moment, put the caret and the view where they would be with every
+// line wrapped, and both stay there while the lines before are wrapped and
+// change height.
+TEST_F(LargeTextBoxTest, CaretKeysBeforeTheIdleWrappingEndsLandWhereTheyWould) {
+  form_.Show(SW_SHOWNOACTIVATE);
+  struct Case {
+    const char* name;
+    Text text;
+  };
+  const Case cases[] = {
+      {"mixed lines", Lines("中文的一行 abcdefghij 0123456789 ", 3000, 300)},
+      {"Chinese only", Lines("中文的一行用来量一量回复框", 4000, 200)},
+      {"a last line break", Lines("abc def ghi ", 2000, 400) + "\r\n"},
+      {"long and short lines", Lines("长行 word ", 5000, 100) + "\r\n" + Lines("短", 4, 300)},
+  };
+  const harness::EditorView view(box->Handle());
+  const LRESULT screen = view.OnScreen();
+  // The keys' commands in turn, from Ctrl+End on: where the caret is then,
+  // as the view's row and as display lines above the text's end.
+  struct Step {
+    UINT command;
+    LRESULT row;
+    LRESULT aboveEnd;
+  };
+  const Step steps[] = {
+      {SCI_DOCUMENTEND, screen - 1, 0},             // Ctrl+End
+      {SCI_LINEUP, screen - 2, 1},                  // Up
+      {SCI_PAGEUP, screen - 2, screen},             // Page Up: the view goes too
+      {SCI_PAGEUP, screen - 2, 2 * screen - 1},
+      {SCI_LINEDOWNEXTEND, screen - 1, 2 * screen - 2},  // Shift+Down
+      {SCI_PAGEDOWN, screen - 1, screen - 1},       // Page Down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->SetBoxText(c.text);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.command);
+      const LRESULT before = view.Call(SCI_GETCURRENTPOS);
+      view.Call(step.command);
+      EXPECT_EQ(view.CaretRow(), step.row);
+      EXPECT_EQ(view.EndRow() - view.CaretRow(), step.aboveEnd);
+      if (step.command == SCI_DOCUMENTEND) {
+        EXPECT_EQ(view.Call(SCI_GETCURRENTPOS), static_cast<LRESULT>(c.text.size()));
+      }
+      if (step.command == SCI_LINEDOWNEXTEND) {
+        EXPECT_EQ(view.Call(SCI_GETANCHOR), before) << "Shift keeps the selection's start";
+      }
+    }
+    const Step& last = steps[std::size(steps) - 1];
+    const LRESULT caret = view.Call(SCI_GETCURRENTPOS);
+
+    const LRESULT total = view.WrappedTotal();
+    // Idle wrapping, in the box's idle time.
+    for (int waited = 0; waited < 20000 && !view.AllWrapped(total); waited += 50) PumpFor(50);
+    ASSERT_TRUE(view.AllWrapped(total)) << "every line wrapped to its height";
+    EXPECT_EQ(view.Call(SCI_GETCURRENTPOS), caret);
+    EXPECT_EQ(view.CaretRow(), last.row) << "the caret stayed where it showed";
+    EXPECT_EQ(view.First(), total - 1 - last.aboveEnd - last.row);
+    view.Call(SCI_DOCUMENTEND);
+    EXPECT_EQ(view.First(), total - screen);
+    EXPECT_EQ(view.CaretRow(), screen - 1);
+  }
 }
 
 TEST_F(LargeTextBoxTest, AnotherProgramSetsAndReadsItAsAnEditBox) {
