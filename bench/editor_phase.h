@@ -4,6 +4,7 @@
 // with the longest WM_NULL answer meanwhile.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -72,6 +73,35 @@ inline bool ReportEditorStep(const char* what, const EditorPhase& phase, HWND ed
   return phase.settled;
 }
 
+// A search as a find does it (SCI_SEARCHINTARGET over the whole text, then
+// the match selected), with the caret at the start and the match at the far
+// end of the line: the last bytes of the line, searched backwards.
+inline bool MeasureSearchInLine(HWND window, HWND editor, const std::string& line, double limitMs) {
+  constexpr UINT kSciGotoPos = 2025;
+  constexpr UINT kSciSetSel = 2160;
+  constexpr UINT kSciSetSearchFlags = 2198;
+  constexpr UINT kSciSearchInTarget = 2197;
+  constexpr UINT kSciSetTargetRange = 2686;
+  const std::string needle = line.substr(line.size() - std::min<size_t>(line.size(), 16));
+  harness::RemoteBuffer remote(editor, needle.size() + 1);
+  if (!remote.ok() || !remote.Write(needle.c_str(), needle.size() + 1)) return false;
+  DWORD_PTR found = 0;
+  SendMessageTimeoutW(editor, kSciGotoPos, 0, 0, SMTO_NORMAL, 600000, &found);
+  SettleWindow(window, harness::NowMs(), limitMs);
+  const EditorPhase phase = MeasureEditorStep(window, limitMs, [&] {
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutW(editor, kSciSetTargetRange, line.size(), 0, SMTO_NORMAL, 600000, &unused);
+    SendMessageTimeoutW(editor, kSciSetSearchFlags, 0, 0, SMTO_NORMAL, 600000, &unused);
+    SendMessageTimeoutW(editor, kSciSearchInTarget, needle.size(), remote.lparam(), SMTO_NORMAL, 600000, &found);
+    PostMessageW(editor, kSciSetSel, found, found + needle.size());
+  });
+  const std::string note = static_cast<LONG_PTR>(found) == static_cast<LONG_PTR>(line.size() - needle.size())
+                               ? ""
+                               : "  [found at " + std::to_string(static_cast<LONG_PTR>(found)) + "]";
+  PrintEditorPhase("search landing at the line's end, selected", phase, note.c_str());
+  return phase.settled;
+}
+
 // A line of megabytes in the editor: put in, the caret to its end (the
 // command Ctrl+End runs) and scrolled sideways back to the start. False
 // when a step reached the limit.
@@ -90,6 +120,7 @@ inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& li
     }
     PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
   }), editor, line.size());
+  alive = alive && MeasureSearchInLine(window, editor, line, limitMs);
   return alive;
 }
 

@@ -3,43 +3,50 @@
 # CreateLexer knows all names Lexilla documents.
 set(TP_SCINTILLA_DIR "${TP_SRC}/scite/scintilla")
 
-# Our changes to Scintilla are patch files (third_party/patches/scintilla-*.patch,
-# paths relative to the scintilla folder), applied in name order to a copy
-# inside the build tree: the fetched sources stay as fetched. The copy is
-# made again whenever the set of patches or one of them changes.
-file(GLOB tp_scintilla_patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/patches/scintilla-*.patch")
-list(SORT tp_scintilla_patches)
-# An edited patch configures the build again, and so makes the copy anew.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tp_scintilla_patches})
-if(tp_scintilla_patches)
-  set(tp_scintilla_copy "${CMAKE_CURRENT_BINARY_DIR}/scintilla-patched")
-  set(tp_scintilla_stamp "")
-  foreach(patch_file ${tp_scintilla_patches})
-    file(SHA256 "${patch_file}" patch_hash)
-    string(APPEND tp_scintilla_stamp "${patch_file} ${patch_hash}\n")
-  endforeach()
-  set(tp_scintilla_old_stamp "")
-  if(EXISTS "${tp_scintilla_copy}/.corvala-patches")
-    file(READ "${tp_scintilla_copy}/.corvala-patches" tp_scintilla_old_stamp)
+# Our changes to Scintilla and Lexilla are patch files
+# (third_party/patches/scintilla-*.patch and lexilla-*.patch, paths relative
+# to the scintilla or lexilla folder), applied in name order to a copy inside
+# the build tree: the fetched sources stay as fetched. The copy is made again
+# whenever the set of patches or one of them changes.
+function(tp_patched_copy name source_dir parts out_dir_var)
+  file(GLOB patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/${name}-*.patch")
+  list(SORT patches)
+  # An edited patch configures the build again, and so makes the copy anew.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
+  if(NOT patches)
+    set(${out_dir_var} "${source_dir}" PARENT_SCOPE)
+    return()
   endif()
-  if(NOT tp_scintilla_old_stamp STREQUAL tp_scintilla_stamp)
-    file(REMOVE_RECURSE "${tp_scintilla_copy}")
-    foreach(part include src win32)
-      file(COPY "${TP_SCINTILLA_DIR}/${part}" DESTINATION "${tp_scintilla_copy}")
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/${name}-patched")
+  set(stamp "")
+  foreach(patch_file ${patches})
+    file(SHA256 "${patch_file}" patch_hash)
+    string(APPEND stamp "${patch_file} ${patch_hash}\n")
+  endforeach()
+  set(old_stamp "")
+  if(EXISTS "${copy}/.corvala-patches")
+    file(READ "${copy}/.corvala-patches" old_stamp)
+  endif()
+  if(NOT old_stamp STREQUAL stamp)
+    file(REMOVE_RECURSE "${copy}")
+    foreach(part ${parts})
+      file(COPY "${source_dir}/${part}" DESTINATION "${copy}")
     endforeach()
-    foreach(patch_file ${tp_scintilla_patches})
-      execute_process(COMMAND patch -p1 --batch --forward -d "${tp_scintilla_copy}" -i "${patch_file}"
+    foreach(patch_file ${patches})
+      execute_process(COMMAND patch -p1 --batch --forward -d "${copy}" -i "${patch_file}"
         RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
       if(NOT patch_result EQUAL 0)
-        message(FATAL_ERROR "Scintilla patch ${patch_file} does not apply:\n${patch_output}")
+        message(FATAL_ERROR "${name} patch ${patch_file} does not apply:\n${patch_output}")
       endif()
     endforeach()
-    file(WRITE "${tp_scintilla_copy}/.corvala-patches" "${tp_scintilla_stamp}")
+    file(WRITE "${copy}/.corvala-patches" "${stamp}")
   endif()
-  set(TP_SCINTILLA_DIR "${tp_scintilla_copy}")
-endif()
+  set(${out_dir_var} "${copy}" PARENT_SCOPE)
+endfunction()
 
-set(TP_LEXILLA_DIR "${TP_SRC}/scite/lexilla")
+tp_patched_copy(scintilla "${TP_SCINTILLA_DIR}" "include;src;win32" TP_SCINTILLA_DIR)
+
+tp_patched_copy(lexilla "${TP_SRC}/scite/lexilla" "include;lexlib;lexers;src" TP_LEXILLA_DIR)
 
 file(GLOB tp_scintilla_core "${TP_SCINTILLA_DIR}/src/*.cxx")
 # ScintillaDLL.cxx is the DllMain of the DLL build and stays out.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr int kParseId = 1006;
 constexpr int kExpressionId = 1009;
 constexpr int kCopyPathId = 1010;
 constexpr int kResultId = 1011;
+constexpr UINT kSciGetEndStyled = 2028;
+constexpr UINT kSciGetStyledText = 2015;
 
 // The bound of this test; the benchmark measures the real goal.
 constexpr unsigned kAnswerBoundMs = 1000;
@@ -186,6 +189,62 @@ TEST_F(OlmbrickLargeTest, AMinifiedDocumentOfMegabytesKeepsItsBytesThroughEdits)
   ASSERT_EQ(text.find('\n'), std::string::npos);
   CheckEditsAtTheEnd(window_, FindControl(window_, kEditorId), text, 10000);
   ASSERT_TRUE(run_->IsRunning());
+}
+
+// The styles a minified document of megabytes is shown in, byte for byte,
+// as the C-family lexer gives them: strings (a GBK character whose second
+// byte is a backslash does not escape the closing quote), numbers, words,
+// operators and blanks, to the line's very end.
+std::vector<char> ExpectedJsonStyles(const std::string& text) {
+  constexpr char kDefault = 0, kNumber = 4, kOperator = 10, kString = 6, kIdentifier = 11;
+  std::vector<char> styles(text.size());
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (inString || c == '"') {
+      styles[i] = kString;
+      if (c >= 0x81 && i + 1 < text.size()) styles[++i] = kString;
+      else if (c == '"') inString = !inString;
+    } else if (isdigit(c) || (c == '.' && i > 0 && styles[i - 1] == kNumber)) {
+      styles[i] = kNumber;
+    } else if (isalpha(c)) {
+      styles[i] = kIdentifier;
+    } else {
+      styles[i] = c == ' ' ? kDefault : kOperator;
+    }
+  }
+  return styles;
+}
+
+TEST_F(OlmbrickLargeTest, AMinifiedDocumentOfMegabytesIsColouredToItsEnd) {
+  std::string text = MakeLargeJson(3 * 1000 * 1000).text;
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+  text.insert(1, "\"名称\x95\\\": \"临时存放\", ");
+  HWND editor = FindControl(window_, kEditorId);
+  ASSERT_TRUE(SetEditorText(editor, text));
+  // Styling runs when the window is idle and paints.
+  PumpFor(500);
+  ASSERT_TRUE(WaitUntil([&] { return Send(editor, kSciGetEndStyled, 0, 0) == static_cast<LRESULT>(text.size()); }, 20000));
+  // SCI_GETSTYLEDTEXT gives each byte and its style; the range is of longs.
+  struct TextRange {
+    long cpMin;
+    long cpMax;
+    char* text;
+  };
+  RemoteBuffer remote(editor, sizeof(TextRange) + 2 * text.size() + 2);
+  ASSERT_TRUE(remote.ok());
+  const TextRange range{0, static_cast<long>(text.size()),
+                        reinterpret_cast<char*>(remote.lparam() + sizeof(TextRange))};
+  ASSERT_TRUE(remote.Write(&range, sizeof(range)));
+  ASSERT_EQ(Send(editor, kSciGetStyledText, 0, remote.lparam()), static_cast<LRESULT>(2 * text.size()));
+  std::string styled(2 * text.size(), '\0');
+  ASSERT_TRUE(remote.Read(styled.data(), styled.size(), sizeof(TextRange)));
+  const std::vector<char> expected = ExpectedJsonStyles(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    ASSERT_EQ(styled[2 * i], text[i]) << "at " << i;
+    ASSERT_EQ(static_cast<int>(styled[2 * i + 1]), static_cast<int>(expected[i]))
+        << "at " << i << " in " << text.substr(i < 20 ? 0 : i - 20, 40);
+  }
 }
 
 TEST_F(OlmbrickLargeTest, ALongValueAndALongNameShowByTheirBeginning) {
