@@ -18,6 +18,11 @@
 // end, with the longest answer of each step. Then the one line and the
 // Chinese characters each brought to their end the moment they show.
 //   dravesh_large_bench <Dravesh.exe> [megabytes] [limit seconds]
+// Or a request box (提交数据, 附加协议 or 提交Cookie) given one line of
+// <bytes> bytes from outside with another of its tabs current, then its tab
+// made current, each with its longest answer (the body then submitted as a
+// POST, until the reply is shown):
+//   dravesh_large_bench <Dravesh.exe> request-line body|headers|cookies <bytes> [limit seconds]
 #include <windows.h>
 #include <psapi.h>
 
@@ -26,6 +31,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/box_line_phase.h"
+#include "bench/large_text_bench.h"
 #include "tests/harness/answer_probe.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
@@ -42,6 +49,9 @@ constexpr int kPictureModeId = 1022;
 constexpr int kFindTextId = 1035;
 constexpr int kFindDownId = 1036;
 constexpr int kReplyId = 1040;
+constexpr int kPostId = 1008;
+constexpr int kRequestTabsId = 1010;
+constexpr int kBodyId = 1011;
 // The reply box is a Scintilla editor: its selection's start in bytes.
 constexpr UINT kSciGetSelectionStart = 2143;
 constexpr UINT kSciDocumentEnd = 2318;
@@ -174,12 +184,45 @@ double FindLastLine(HWND window, const std::string& body) {
   return FindFromStart(window, body.substr(lineStart, 7));
 }
 
+// One request box given a long line; see the top of the file.
+int MeasureRequestLine(const std::wstring& exe, const std::string& which, size_t bytes, double limitMs) {
+  const int page = which == "headers" ? 1 : which == "cookies" ? 2 : 0;
+  HttpTestServer server;
+  if (!server.Start()) return 1;
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  if (!window) return 1;
+  PumpFor(500);
+  const corvala::Text line = corvala::bench::SampleText(bytes);
+  std::printf("one line of %zu bytes in the request box %s\n", line.size(), which.c_str());
+  const corvala::bench::BoxLinePhases phases =
+      corvala::bench::MeasureBoxLine(window, FindControl(window, kBodyId + page), FindControl(window, kRequestTabsId),
+                                     page, (page + 1) % 3, line, limitMs);
+  if (corvala::bench::PrintBoxLine(which + " box", phases) && page == 0) {
+    ClickControl(window, kPostId);
+    AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));
+    const double sent = SubmitAndWait(window, server, "/text", limitMs);
+    probe.Stop();
+    const bool asTyped = !server.Requests().empty() && server.Requests().back().body == line;
+    std::printf("  %-44s | replied  %8.0f ms | longest answer %7.0f ms%s%s\n", "submitted as a POST", sent,
+                probe.LongestMs(0), sent < 0 ? "  [limit reached]" : "", asTyped ? "" : "  [the body sent differs]");
+  }
+  run->Kill();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: dravesh_large_bench <Dravesh.exe> [megabytes] [limit s]\n");
     return 2;
+  }
+  if (argc > 4 && std::string(argv[2]) == "request-line") {
+    return MeasureRequestLine(corvala::ToWide(argv[1]), argv[3], static_cast<size_t>(std::atoll(argv[4])),
+                              (argc > 5 ? std::atof(argv[5]) : 120) * 1000);
   }
   const double mb = argc > 2 ? std::atof(argv[2]) : 10;
   const double limitMs = (argc > 3 ? std::atof(argv[3]) : 120) * 1000;

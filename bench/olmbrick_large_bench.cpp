@@ -2,7 +2,7 @@
 // time from 解析到树 to the tree shown, and the longest time the window takes
 // to answer WM_NULL during the parse, the fill and the opening of the
 // largest node.
-//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line [limit seconds]
+//   olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line|result-line [limit seconds]
 // members: an object of members, each an object of five fields with a
 // three-element array (its top level, the largest node, opens with the fill;
 // the benchmark then closes and opens it again). array: the same objects as
@@ -17,6 +17,9 @@
 // its end (Ctrl+End), scrolled sideways, then the indented document put in
 // and 压缩代码 clicked; each step timed until the window answers at once
 // again, with its longest answer.
+// result-line: the result box given one line of that many megabytes from
+// outside (the tool itself shows at most 4 KB of a value there): put in,
+// then idle, with the longest answer.
 // Every run also gives the program's peak of committed memory.
 #include <windows.h>
 #include <commctrl.h>
@@ -26,7 +29,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/box_line_phase.h"
 #include "bench/editor_phase.h"
+#include "bench/large_text_bench.h"
 #include "tests/harness/harness.h"
 
 using namespace corvala::harness;
@@ -88,6 +93,23 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
+int MeasureResultLine(const std::wstring& exe, double mb, double limitMs) {
+  const corvala::Text line = corvala::bench::SampleText(static_cast<size_t>(mb * 1000 * 1000));
+  StartOptions options;
+  options.exe = exe;
+  auto run = ProgramRun::Start(options);
+  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  if (!window) return 1;
+  PumpFor(500);
+  std::printf("one line of %zu bytes in the result box\n", line.size());
+  corvala::bench::PrintBoxLine("result box",
+                               corvala::bench::MeasureBoxLine(window, FindControl(window, kResultId), nullptr, 0, 0,
+                                                              line, limitMs),
+                               false);
+  run->Kill();
+  return 0;
+}
+
 int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000));
   const std::string line = OneLine(doc.text);
@@ -117,12 +139,13 @@ int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line [limit s]\n");
+    std::fprintf(stderr, "usage: olmbrick_large_bench <Olmbrick.exe> <megabytes> members|array|string|one-line|result-line [limit s]\n");
     return 2;
   }
   const std::wstring exe = corvala::ToWide(argv[1]);
   const double mb = std::atof(argv[2]);
   const std::string shapeName = argv[3];
+  if (shapeName == "result-line") return MeasureResultLine(exe, mb, (argc > 4 ? std::atof(argv[4]) : 300) * 1000);
   if (shapeName == "one-line") return MeasureOneLine(exe, mb, (argc > 4 ? std::atof(argv[4]) : 300) * 1000);
   const Shape shape = shapeName == "array"    ? Shape::kArray
                       : shapeName == "string" ? Shape::kString

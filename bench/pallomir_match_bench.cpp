@@ -19,6 +19,12 @@
 // position. Lines that fit the box: a word-wrapping edit box under Wine takes
 // minutes over one line of some 100,000 characters, and as long over 100,000
 // short lines.
+//   pallomir_match_bench <Pallomir.exe> <bytes> line [limit seconds]
+// line: one line of <bytes> bytes (GBK Chinese characters and ASCII words,
+// no line break) put into the source box from outside with another tab
+// current, then the source tab made current, then 匹配 of "word[a-z]" on
+// it: each step with its longest answer. A step that reaches the limit ends
+// the program and the bench.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,6 +34,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/box_line_phase.h"
+#include "bench/large_text_bench.h"
 #include "tests/harness/harness.h"
 
 using namespace corvala::harness;
@@ -40,6 +48,9 @@ constexpr int kReplaceId = 1005;
 constexpr int kSourceId = 1019;
 constexpr int kListId = 1020;
 constexpr int kReplaceResultId = 1021;
+constexpr int kTabsId = 1009;
+constexpr int kHelpPage = 0;
+constexpr int kSourcePage = 1;
 
 LRESULT RowCount(HWND list) {
   DWORD_PTR answer = 0;
@@ -160,6 +171,26 @@ class Session {
 
 const char* Unfinished(double took) { return took < 0 ? "  [limit reached: not done]" : ""; }
 
+// The one long line in the source box, shown, and matched.
+int MeasureSourceLine(Session& session, size_t bytes) {
+  HWND window = session.Window();
+  const corvala::Text line = corvala::bench::SampleText(bytes);
+  std::printf("one line of %zu bytes in the source box\n", line.size());
+  const corvala::bench::BoxLinePhases phases = corvala::bench::MeasureBoxLine(
+      window, FindControl(window, kSourceId), FindControl(window, kTabsId), kSourcePage, kHelpPage, line,
+      session.LimitMs());
+  if (!corvala::bench::PrintBoxLine("source box", phases)) return 0;  // the session ends the program
+  if (!SetTextPatiently(window, kPatternId, "word[a-z]")) return 1;
+  size_t words = 0;
+  for (size_t at = line.find(" word"); at != std::string::npos; at = line.find(" word", at + 1)) ++words;
+  AnswerProbe probe(window, 1, static_cast<unsigned>(session.LimitMs()));
+  const double listed = session.RunOnce(session.MatchButton(), &probe);
+  probe.Stop();
+  std::printf("  %-44s | listed   %8.0f ms | longest answer %7.0f ms | %ld rows of %zu%s\n", "match of \"word[a-z]\"",
+              listed, probe.LongestMs(0), static_cast<long>(RowCount(session.List())), words, Unfinished(listed));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,8 +209,10 @@ int main(int argc, char** argv) {
 
   FakeLauncher launcher;
   Session session(exe, limitMs);
-  if (!session.Ok() || !session.SetWork(WorkloadOf(shape, matches))) return 1;
+  if (!session.Ok()) return 1;
   HWND window = session.Window();
+  if (shape == "line") return MeasureSourceLine(session, static_cast<size_t>(matches));
+  if (!session.SetWork(WorkloadOf(shape, matches))) return 1;
 
   if (phase == "replace") {
     AnswerProbe probe(window, 1, static_cast<unsigned>(limitMs));

@@ -89,8 +89,12 @@ std::vector<ControlRow> WindowRows() {
   gbk.style = WS_GROUP;
   rows.push_back(OnPage(gbk, 1));
   rows.push_back(OnPage(MakeRow(forms::RadioButtonKind, "单选框_UTF8编码", 448, 27, 82, 22, "UTF8编码"), 1));
-  ControlRow source = MultiLineEdit("编辑框_源文本", 0, 60, 536, 310);
-  source.style |= WS_GROUP;
+  // The source: a box that lays out a long line at once. A fetched page or
+  // a minified script is often one line of hundreds of kilobytes, which
+  // the system's edit box takes minutes to wrap under Wine.
+  ControlRow source = MakeRow(forms::LargeTextBoxKind, "编辑框_源文本", 0, 60, 536, 310);
+  source.style = WS_GROUP;
+  source.exStyle = WS_EX_CLIENTEDGE;
   rows.push_back(OnPage(source, 1));
 
   // Tab 2 "匹配结果"; its columns are added at creation. It holds its rows

@@ -5,6 +5,7 @@
 // Dravesh run serves every case, in order (a close during a request starts
 // runs of its own).
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <gtest/gtest.h>
@@ -739,6 +740,42 @@ TEST_F(DraveshTest, AReplyOfOneLineOfMegabytesShowsWholeAndIsFoundWhileTheWindow
   EXPECT_EQ(view.CaretRow(), view.OnScreen() - 1);
   Get("/text");
   EXPECT_EQ(Field(kReplyId), "hello");
+}
+
+// A minified JSON body, a long cookie or header: one line of a megabyte in
+// each request box. Each takes it behind another tab and shows it while
+// the window answers, and gives it back byte for byte; the body is sent as
+// it is. (The system's edit box takes minutes to wrap such a line under
+// Wine.)
+TEST_F(DraveshTest, ARequestBoxTakesAndShowsOneLineOfAMegabyteAndTheBodyIsSentAsItIs) {
+  constexpr int kRequestTabsId = 1010;
+  const std::string line = OneLongLine(1024 * 1024);
+  const struct {
+    int box;
+    int page;
+  } boxes[] = {{kBodyId, 0}, {kHeadersId, 1}, {kCookiesId, 2}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    SendMessageW(Ctl(kRequestTabsId), TCM_SETCURSEL, static_cast<WPARAM>((b.page + 1) % 3), 0);
+    AnswerProbe probe(Main(), 1, 20000);
+    Type(b.box, line);
+    SendMessageW(Ctl(kRequestTabsId), TCM_SETCURSEL, static_cast<WPARAM>(b.page), 0);
+    PumpFor(500);
+    probe.Stop();
+    EXPECT_EQ(probe.Misses(0), 0);
+    // Generous: the machine is shared; an unanswered window takes minutes.
+    EXPECT_LT(probe.LongestMs(0), 2000.0);
+    EXPECT_TRUE(Field(b.box) == line) << "the box gives back " << Field(b.box).size() << " bytes of " << line.size();
+    if (b.box != kBodyId) Type(b.box, "");
+  }
+  SendMessageW(Ctl(kRequestTabsId), TCM_SETCURSEL, 0, 0);
+  Choose(kPostId);
+  Get("/text");
+  EXPECT_TRUE(Server().LastRequest().body == line) << Server().LastRequest().body.size() << " bytes sent";
+  EXPECT_EQ(Field(kReplyId), "hello");
+  EXPECT_TRUE(Field(kBodyId) == line) << "the submit leaves the body as it was";
+  Choose(kGetId);
+  Type(kBodyId, "");
 }
 
 // The selected text of the reply box, as the box hands it out for `message`

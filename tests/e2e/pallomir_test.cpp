@@ -17,6 +17,7 @@
 
 #include "tests/harness/harness.h"
 #include "tests/harness/http_test_server.h"
+#include "tests/harness/long_text.h"
 
 namespace corvala::harness {
 namespace {
@@ -504,6 +505,35 @@ TEST_F(PallomirTest, ManyMatchesFillTheListWhileTheWindowAnswers) {
   ASSERT_EQ(rows.size(), static_cast<size_t>(5 * 3000 + 1));
   EXPECT_EQ(rows[2], (std::vector<Text>{"3", "0"}));
   EXPECT_EQ(rows.back(), (std::vector<Text>{"15001", ""}));
+}
+
+// A fetched page or a minified script is one line of up to megabytes: the
+// source box takes it behind another tab and shows it while the window
+// answers, gives it back byte for byte, and 匹配 runs over it. (The
+// system's edit box takes minutes to wrap such a line under Wine.)
+TEST_F(PallomirTest, AOneLineSourceOfAMegabyteIsTakenShownAndMatched) {
+  std::string line;
+  constexpr int kWords = 48000;
+  for (int i = 0; i < kWords; ++i) line += "中文的一行源文本，ab" + std::to_string(i % 10) + " ";
+  ASSERT_GT(line.size(), 1000000u);
+  ShowTab(0);
+  AnswerProbe probe(window_, 1, 10000);
+  ASSERT_TRUE(SetControlText(window_, kSourceId, line));
+  ShowTab(1);
+  PumpFor(500);
+  probe.Stop();
+  EXPECT_EQ(probe.Misses(0), 0);
+  // Generous: the machine is shared; an unanswered window takes minutes.
+  EXPECT_LT(probe.LongestMs(0), 2000.0);
+  const Text back = GetLongControlText(window_, kSourceId);
+  EXPECT_TRUE(back == line) << "the box gives back " << back.size() << " bytes of " << line.size();
+
+  ASSERT_TRUE(SetControlText(window_, kPatternId, "(ab)(\\d)"));
+  ClickThrough(kMatchId);
+  ASSERT_TRUE(WaitUntil([] { return IsWindowEnabled(Control(kMatchId)) != FALSE; }, 60000));
+  EXPECT_EQ(CurrentTab(), 2);
+  EXPECT_EQ(SendMessageW(Control(kListId), LVM_GETITEMCOUNT, 0, 0), kWords);
+  EXPECT_TRUE(GetLongControlText(window_, kSourceId) == line) << "匹配 leaves the source as it was";
 }
 
 TEST_F(PallomirTest, RejectedOrEmptyPatternShowsItsInfoBox) {
