@@ -71,8 +71,8 @@ ControlRow Edit(const Text& name, int x, int y, int width, int height, const Tex
 // A request box that lays out a long line at once: a minified JSON body
 // or a long cookie is one line of up to megabytes, which the system's edit
 // box takes minutes to wrap under Wine.
-ControlRow RequestBox(const Text& name, int page) {
-  return Styled(In(forms::MakeRow(forms::LargeTextBoxKind, name, 6, 24, 692, 110), kRequestTabs, page), 0,
+ControlRow RequestBox(const Text& name, int x, int y, int width, int height, int page) {
+  return Styled(In(forms::MakeRow(forms::LargeTextBoxKind, name, x, y, width, height), kRequestTabs, page), 0,
                 WS_EX_CLIENTEDGE);
 }
 
@@ -96,9 +96,9 @@ std::vector<ControlRow> WindowRows() {
   rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_POST", 449, 44, 56, 18, "POST"), kBase));
   rows.push_back(In(MakeRow(forms::RadioButtonKind, "单选框_HEAD", 507, 44, 56, 18, "HEAD"), kBase));
   rows.push_back(Tabs(kRequestTabs, 8, 53, 705, 140, {"提交数据", "附加协议", "提交Cookie"}));
-  rows.push_back(RequestBox("编辑框_提交数据", 0));
-  rows.push_back(RequestBox("编辑框_提交协议头", 1));
-  rows.push_back(RequestBox("编辑框_提交Cookies", 2));
+  rows.push_back(RequestBox("编辑框_提交数据", 6, 24, 692, 110, 0));
+  rows.push_back(RequestBox("编辑框_提交协议头", 6, 24, 692, 110, 1));
+  rows.push_back(RequestBox("编辑框_提交Cookies", 6, 24, 692, 110, 2));
   rows.push_back(In(MakeRow(forms::GroupBoxKind, kGroup, 8, 200, 705, 112, "参数设置"), kBase));
   rows.push_back(In(MakeRow(forms::PictureBoxKind, "图片框1", 8, 44, 212, 30), kGroup));
   rows.push_back(Styled(In(MakeRow(forms::RadioButtonKind, "单选框_访问", 8, 8, 90, 18, "网页访问"), "图片框1"), WS_GROUP));
