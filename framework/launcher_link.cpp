@@ -67,6 +67,11 @@ void CheckEmbedding() {
   const HWND parent = GetAncestor(link.mainWindow, GA_PARENT);
   if (parent != GetDesktopWindow() && IsOtherProgramWindow(parent)) link.embeddedIn = parent;
   if (link.embeddedIn && !IsWindow(link.embeddedIn)) ExitProcess(0);
+  // A tool stopped from before its first look until after the launcher had
+  // ended never saw the launcher's window, but its main window went with it
+  // all the same. This thread runs its timers only in its message loop, and
+  // a window it destroys itself ends that loop before the next tick.
+  if (link.mainWindow && !IsWindow(link.mainWindow)) ExitProcess(0);
 }
 
 HWND FindWindowByTitle(const Text& title) { return FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); }

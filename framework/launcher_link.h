@@ -48,7 +48,8 @@ void OnOwnChannelData();
 // it (under Wine the tool is only told afterwards, when the window is gone
 // already, and not at all when it did not run at that moment), and its
 // heartbeat, a timer of that window, is gone with it. A tool never embedded
-// runs on by itself.
+// runs on by itself. A main window that is gone without its thread being
+// told ends the tool too.
 void CheckEmbedding();
 inline constexpr UINT kEmbeddingCheckMs = 500;
 
