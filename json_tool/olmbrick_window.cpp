@@ -137,7 +137,7 @@ void OlmbrickWindow::OnBeautifyClicked() {
   try {
     Text beautified;
     uint64_t length = 0;
-    if (!BeautifyJsonTextWithin(editor->EditorText(), kMostBeautifiedJsonBytes, beautified, length)) {
+    if (!BeautifyJsonTextWithin(editor->EditorTextView(), kMostBeautifiedJsonBytes, beautified, length)) {
       ShowRefusal("美化代码未做：结果将有 " + std::to_string(length) + " 字节，超过上限 " +
                   std::to_string(kMostBeautifiedJsonBytes) + " 字节，代码未改动");
       return;
@@ -153,7 +153,7 @@ void OlmbrickWindow::OnMinifyClicked() {
   auto* editor = Editor();
   if (!editor) return;
   try {
-    ReplaceEditorText(MinifyJsonText(editor->EditorText()));
+    ReplaceEditorText(MinifyJsonText(editor->EditorTextView()));
     ClearRefusal();
   } catch (const std::bad_alloc&) {
     ShowRefusal("压缩代码未做：内存不足，代码未改动");

@@ -40,6 +40,14 @@ Text ScintillaEditor::EditorText() const {
   return text;
 }
 
+std::string_view ScintillaEditor::EditorTextView() const {
+  const LRESULT length = Send(SCI_GETLENGTH);
+  // The editor closes its gap first, so the text is one run of bytes.
+  const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));
+  if (length <= 0 || !text) return {};
+  return {text, static_cast<size_t>(length)};
+}
+
 void ScintillaEditor::SetEditorText(const Text& text) {
   Send(SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
