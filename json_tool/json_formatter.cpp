@@ -161,16 +161,47 @@ Text NewlineIndent(int32_t n) {
   return s;
 }
 
+namespace {
+
+bool IsJsonBlank(char b) { return b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' '; }
+
+// The end of the run from `i` that the minifier copies as it stands, each
+// byte or character as the string rules and the blank rule would one at a
+// time: outside a string, bytes that are neither blanks nor a quote; inside
+// one (after no backslash), whole characters other than the five the string
+// rules treat apart. A document of megabytes is mostly such runs.
+size_t PlainRunEnd(std::string_view text, size_t i, bool inString) {
+  size_t j = i;
+  if (!inString) {
+    while (j < text.size() && text[j] != '"' && !IsJsonBlank(text[j])) ++j;
+    return j;
+  }
+  while (j < text.size()) {
+    const char b = text[j];
+    if (b == '"' || b == '\\' || b == '\t' || b == '\n' || b == '\r') break;
+    j += GbkCharLength(text, j);
+  }
+  return j;
+}
+
+}  // namespace
+
 Text MinifyJsonText(std::string_view text) {
   Text result;
   result.reserve(text.size() * 2);
   TextOut out(result);
   StringRules rules;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (!rules.escape) {
+      const size_t end = PlainRunEnd(text, i, rules.inString);
+      if (end > i) {
+        out.Add(text.substr(i, end - i));
+        i = end - 1;
+        continue;
+      }
+    }
     if (rules.Step(text, i, out)) continue;
-    char b = text[i];
-    if (b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' ') continue;
-    out.Add(b);
+    if (!IsJsonBlank(text[i])) out.Add(text[i]);
   }
   return result;
 }

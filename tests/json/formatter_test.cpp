@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "framework/gbk_bytes.h"
 #include "json_tool/json_formatter.h"
 #include "tests/json/json_test_support.h"
 
@@ -29,6 +34,52 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0x81 0x5C is one character: the quote after it ends the string.
                       TextCase{"[ \"\x81\x5C\" , 1 ]", "[\"\x81\x5C\",1]"},
                       TextCase{"", ""}));
+
+// The minifier's rules one byte at a time: the reference for the runs it
+// copies whole.
+std::string MinifyByteByByte(std::string_view text) {
+  std::string out;
+  bool inString = false;
+  bool escape = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char b = text[i];
+    if (b == '"' && !escape) {
+      inString = !inString;
+      out += b;
+    } else if (!inString) {
+      if (b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != ' ') out += b;
+    } else if (b == '\\') {
+      escape = !escape;
+      out += b;
+    } else if (!escape && b == '\t') {
+      out += "\\t";
+    } else if (!escape && (b == '\n' || b == '\r')) {
+      inString = false;
+    } else {
+      escape = false;
+      const size_t n = GbkCharLength(text, i);
+      out.append(text.substr(i, n));
+      i += n - 1;
+    }
+  }
+  return out;
+}
+
+// Texts made of the bytes every rule turns on: quotes, backslashes, blanks,
+// raw breaks, GBK lead bytes and trail bytes that are a backslash or a
+// bracket, a lone lead byte at the end.
+TEST(Formatter, MinifyGivesWhatTheRulesGiveByteByByte) {
+  const char alphabet[] = {'"', '\\', '\t', '\n', '\r', '\f', ' ', 'a', '{', ':', ',', '0',
+                           '\x81', '\x5C', '\xB0', '\xA1', '\x7F', '\x40', '\xFE', '\xFF', '\x5D'};
+  std::mt19937 rng(23);
+  for (int k = 0; k < 20000; ++k) {
+    std::string text(rng() % 40, ' ');
+    for (char& b : text) b = alphabet[rng() % sizeof(alphabet)];
+    ASSERT_EQ(MinifyJsonText(text), MinifyByteByByte(text)) << ::testing::PrintToString(text);
+  }
+  const std::string document = BeautifyJsonText(test::RandomJson(rng));
+  EXPECT_EQ(MinifyJsonText(document), MinifyByteByByte(document));
+}
 
 TEST(Formatter, BeautifyLaysOutMembersAndNestedArrays) {
   EXPECT_EQ(BeautifyJsonText(R"({"a":1,"b":[1,2]})"),
