@@ -189,10 +189,8 @@ int MeasureRequestLine(const std::wstring& exe, const std::string& which, size_t
   const int page = which == "headers" ? 1 : which == "cookies" ? 2 : 0;
   HttpTestServer server;
   if (!server.Start()) return 1;
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) return 1;
   PumpFor(500);
   const corvala::Text line = corvala::bench::SampleText(bytes);

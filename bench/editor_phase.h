@@ -7,11 +7,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/harness/harness.h"
 
 namespace corvala::bench {
+
+// A tool of the benchmarks, started from `exe` in a run folder of its own;
+// `window` gets its main window, null when the start or the window failed.
+inline std::unique_ptr<harness::ProgramRun> StartTool(const std::wstring& exe, HWND& window) {
+  harness::StartOptions options;
+  options.exe = exe;
+  auto run = harness::ProgramRun::Start(options);
+  window = run ? run->WaitForMainWindow() : nullptr;
+  return run;
+}
 
 struct EditorPhase {
   double tookMs = 0;     // from the step to the window answering at once again

@@ -95,10 +95,8 @@ std::string OneLine(const std::string& text) {
 
 int MeasureResultLine(const std::wstring& exe, double mb, double limitMs) {
   const corvala::Text line = corvala::bench::SampleText(static_cast<size_t>(mb * 1000 * 1000));
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) return 1;
   PumpFor(500);
   std::printf("one line of %zu bytes in the result box\n", line.size());
@@ -113,10 +111,8 @@ int MeasureResultLine(const std::wstring& exe, double mb, double limitMs) {
 int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000));
   const std::string line = OneLine(doc.text);
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) return 1;
   HWND editor = FindControl(window, kEditorId);
   PumpFor(500);
@@ -157,11 +153,8 @@ int main(int argc, char** argv) {
   const size_t bytes = static_cast<size_t>(mb * 1000 * 1000);
   const LargeJson doc = oneString ? MakeOneStringJson(bytes) : MakeLargeJson(bytes, wrapped);
 
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  if (!run) return 1;
-  HWND window = run->WaitForMainWindow();
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) return 1;
   HWND tree = FindControl(window, kTreeId);
   HWND bar = FindControl(window, kProgressId);

@@ -95,10 +95,8 @@ bool SelectRow(HWND list, int row) {
 
 void MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
   FakeLauncher launcher;
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) {
     std::printf("one line of %.1f MB | the program did not start\n", mb);
     return;
@@ -146,10 +144,8 @@ bool Press(HWND window, int count, size_t bytes, const char* press, double limit
 
 void Measure(const std::wstring& exe, int count, double limitMs) {
   FakeLauncher launcher;
-  StartOptions options;
-  options.exe = exe;
-  auto run = ProgramRun::Start(options);
-  HWND window = run ? run->WaitForMainWindow() : nullptr;
+  HWND window = nullptr;
+  const auto run = corvala::bench::StartTool(exe, window);
   if (!window) {
     std::printf("%6d functions | the program did not start\n", count);
     return;
