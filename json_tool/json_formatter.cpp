@@ -64,6 +64,9 @@ struct StringRules {
   bool inString = false;
   bool escape = false;
 
+  // The bytes inside a string that Step does not copy as they stand.
+  static bool TreatsApart(char b) { return b == '"' || b == '\\' || b == '\t' || b == '\n' || b == '\r'; }
+
   template <class Out>
   bool Step(std::string_view text, size_t& i, Out& out) {
     char b = text[i];
@@ -168,7 +171,7 @@ bool IsJsonBlank(char b) { return b == '\t' || b == '\n' || b == '\f' || b == '\
 // The end of the run from `i` that the minifier copies as it stands, each
 // byte or character as the string rules and the blank rule would one at a
 // time: outside a string, bytes that are neither blanks nor a quote; inside
-// one (after no backslash), whole characters other than the five the string
+// one (after no backslash), whole characters other than those the string
 // rules treat apart. A document of megabytes is mostly such runs.
 size_t PlainRunEnd(std::string_view text, size_t i, bool inString) {
   size_t j = i;
@@ -177,8 +180,7 @@ size_t PlainRunEnd(std::string_view text, size_t i, bool inString) {
     return j;
   }
   while (j < text.size()) {
-    const char b = text[j];
-    if (b == '"' || b == '\\' || b == '\t' || b == '\n' || b == '\r') break;
+    if (StringRules::TreatsApart(text[j])) break;
     j += GbkCharLength(text, j);
   }
   return j;
