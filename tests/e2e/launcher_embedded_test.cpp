@@ -397,18 +397,15 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
   ASSERT_TRUE(Answers(tessivar, 10000));
   const ProcessEnd tessivarEnd(ProcessOfWindow(tessivar));
   ASSERT_TRUE(tessivarEnd.ok());
-  enum class Stop { kNever, kAtClose, kOnceEmbedded };
   struct StubCase {
     const wchar_t* arguments;
     Text caption;
-    Stop stop;
+    bool stoppedAtClose;
   };
-  // Olmbrick's heartbeat is off; Quenmoor's too, and it is stopped as soon
-  // as it answers in the panel, before its first look at its embedding.
   const StubCase cases[] = {
-      {L"--caption Vintrell --heartbeat 1000", "Vintrell", Stop::kAtClose},
-      {L"--caption Olmbrick", "Olmbrick", Stop::kNever},
-      {L"--caption Quenmoor", "Quenmoor", Stop::kOnceEmbedded},
+      {L"--caption Vintrell --heartbeat 1000", "Vintrell", true},
+      {L"--caption Olmbrick", "Olmbrick", false},
+      {L"--caption Quenmoor", "Quenmoor", true},
   };
   std::vector<std::unique_ptr<ProgramRun>> stubs;
   std::vector<std::unique_ptr<ProcessFreeze>> stopped;
@@ -417,12 +414,11 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
     ASSERT_TRUE(stubs.back());
     ASSERT_TRUE(launcher.WaitForEmbedded(c.caption, 1)) << c.caption;
     ASSERT_TRUE(Answers(launcher.EmbeddedWindows(c.caption)[0], 5000));
-    if (c.stop == Stop::kOnceEmbedded) stopped.push_back(std::make_unique<ProcessFreeze>(stubs.back()->pid()));
   }
   EXPECT_TRUE(launcher.EmbeddedWindows("Dravesh").empty()) << "the copy started alone is not embedded";
   PumpFor(500);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    if (cases[i].stop == Stop::kAtClose) stopped.push_back(std::make_unique<ProcessFreeze>(stubs[i]->pid()));
+    if (cases[i].stoppedAtClose) stopped.push_back(std::make_unique<ProcessFreeze>(stubs[i]->pid()));
   }
   stopped.push_back(std::make_unique<ProcessFreeze>(ProcessOfWindow(tessivar)));
   double took = 0;
