@@ -65,6 +65,11 @@ void SetupCodeEditor(HWND editor, const Text& initialText) {
   // this, every block the lexer styles is sent to the window, and under Wine
   // styling a script of 1.8 MB then holds it for ten seconds instead of 80 ms.
   Send(editor, SCI_SETMODEVENTMASK, SC_MOD_NONE);
+  // Styling of what shows is bounded in time and goes on while the window is
+  // idle: a minified document of megabytes on one line is styled a piece at
+  // a time instead of holding the window for the whole line at its first
+  // paint (Scintilla's default styles all that shows at once).
+  Send(editor, SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
   Send(editor, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
   Send(editor, SCI_SETMARGINSENSITIVEN, 0, 1);
   Send(editor, SCI_SETMARGINWIDTHN, 0, 40);

@@ -6,48 +6,15 @@
 #include <SciLexer.h>
 #include <Scintilla.h>
 
+#include "tests/third_party/scintilla_editor.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The static build has no DllMain: the program registers the window
-// classes once for its own module.
-bool RegisterScintillaOnce() {
-  static const bool registered = Scintilla_RegisterClasses(GetModuleHandleW(nullptr)) != 0;
-  return registered;
-}
-
-// A hidden editor driven through its direct-call function, as the tools do.
-class Editor {
- public:
-  Editor() {
-    if (!RegisterScintillaOnce()) return;
-    window_ = CreateWindowExW(0, L"Scintilla", L"", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    if (!window_) return;
-    function_ = reinterpret_cast<SciFnDirect>(SendMessageW(window_, SCI_GETDIRECTFUNCTION, 0, 0));
-    pointer_ = SendMessageW(window_, SCI_GETDIRECTPOINTER, 0, 0);
-  }
-  ~Editor() {
-    if (window_) DestroyWindow(window_);
-  }
-  Editor(const Editor&) = delete;
-  Editor& operator=(const Editor&) = delete;
-
-  bool ready() const { return function_ != nullptr && pointer_ != 0; }
-  sptr_t Call(unsigned message, uptr_t w = 0, sptr_t l = 0) { return function_(pointer_, message, w, l); }
-  sptr_t Call(unsigned message, uptr_t w, const char* text) {
-    return Call(message, w, reinterpret_cast<sptr_t>(text));
-  }
-  void UseLexer(const char* name) { Call(SCI_SETILEXER, 0, reinterpret_cast<sptr_t>(CreateLexer(name))); }
-
- private:
-  HWND window_ = nullptr;
-  SciFnDirect function_ = nullptr;
-  sptr_t pointer_ = 0;
-};
+using corvala::test::Editor;
 
 TEST(ScintillaTest, CppLexerStylesKeywordsFromKeywordSetZero) {
   Editor editor;
