@@ -2,6 +2,9 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "framework/forms/form.h"
 
 namespace corvala::forms {
@@ -20,6 +23,9 @@ bool ScintillaEditor::Build(const ControlSite& site) {
   // The suite's texts are GBK: without the code page a Chinese character
   // would show as two bytes and the caret could stop between them.
   Send(SCI_SETCODEPAGE, 936);
+  // A line of megabytes (minified JSON, a bundled script) is then laid out
+  // in parts on up to four threads; shorter lines stay on one.
+  Send(SCI_SETLAYOUTTHREADS, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
   return true;
 }
 

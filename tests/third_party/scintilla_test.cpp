@@ -136,3 +136,173 @@ TEST(ScintillaMemoryTest, ADocumentOfMegabytesIsReplacedAndUndoneByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of megabytes laid out in parts on threads must give every
+// character the place one pass over the line gives it: a part moved by a
+// wrong offset, a part that starts inside a character or a representation,
+// or two threads writing the same positions, all show as a different x.
+struct LongLine {
+  const char* name;
+  std::string text;
+  std::string styles;  // one style per byte of text
+  bool viewEol = false;
+};
+
+constexpr size_t kLongLineBytes = (size_t{1} << 20) + 200003;
+
+// A small generator, the same on every run.
+class Sequence {
+ public:
+  unsigned Next(unsigned below) {
+    state_ = state_ * 1103515245u + 12345u;
+    return (state_ >> 8) % below;
+  }
+
+ private:
+  unsigned state_ = 7;
+};
+
+void Append(LongLine& line, const std::string& bytes, char style) {
+  line.text += bytes;
+  line.styles.append(bytes.size(), style);
+}
+
+// Minified JSON: keys bold, strings larger, numbers italic (the line ends in
+// one), punctuation plain; a tab somewhere in its last quarter when asked.
+LongLine JsonLike(const char* name, bool tab) {
+  LongLine line{name};
+  Sequence sequence;
+  for (int i = 0; line.text.size() < kLongLineBytes; ++i) {
+    const std::string n = std::to_string(sequence.Next(100000));
+    Append(line, i ? "," : "{", 0);
+    Append(line, "\"k" + n + "\"", 1);
+    Append(line, ":", 0);
+    if (i % 3) {
+      Append(line, "\"value " + n + "\"", 2);
+    } else {
+      Append(line, n + ".5", 3);
+    }
+    if (tab && line.text.size() > kLongLineBytes * 4 / 5 && line.text.find('\t') == std::string::npos) {
+      Append(line, "\t", 0);
+    }
+  }
+  Append(line, "}", 0);
+  Append(line, "1234", 3);
+  return line;
+}
+
+// One style throughout: a part starts inside a run that one pass cuts into
+// segments from the run's start, so the parts measure other segments.
+LongLine OneStyleAscii() {
+  LongLine line{"ASCII in one style"};
+  const std::string words[] = {"alpha", "beta", "gamma,", "[1,2]", "x", "{\"q\":0}", "  "};
+  Sequence sequence;
+  while (line.text.size() < kLongLineBytes) Append(line, words[sequence.Next(7)] + " ", 0);
+  return line;
+}
+
+// GBK characters only: every byte is a lead byte, so where a character
+// starts follows only from the line's start.
+LongLine ChineseOnly() {
+  LongLine line{"GBK Chinese, no ASCII"};
+  const char* characters[] = {"\xD6\xD0", "\xCE\xC4", "\xB2\xE2", "\xCA\xD4", "\xB1\xE0", "\xC2\xEB", "\xA1\xA3"};
+  Sequence sequence;
+  while (line.text.size() < kLongLineBytes) Append(line, characters[sequence.Next(7)], 0);
+  if (line.text.size() % 4 == 0) Append(line, characters[0], 0);  // an odd number of characters
+  return line;
+}
+
+// ASCII, GBK characters, a lead byte with an ASCII trail byte (D6 41 is one
+// character), a lead byte alone, control characters shown as blobs, bytes
+// that are no GBK character (80, FF), in changing styles; line ends shown.
+LongLine Mixed() {
+  LongLine line{"mixed, with controls and bytes outside GBK", {}, {}, true};
+  const std::string pieces[] = {"word", "\xD6\xD0\xCE\xC4", "\xD6" "A", "\xD6 ", "\x01", "\x80", "\xFF",
+                                "\x1F\x01", "\xB2\xE2\xCA\xD4\xA1\xA3", "{\"a\":1}", " "};
+  Sequence sequence;
+  while (line.text.size() < kLongLineBytes) {
+    Append(line, pieces[sequence.Next(11)], static_cast<char>(sequence.Next(5)));
+  }
+  return line;
+}
+
+// An editor with the long line as the second of three, styled as given.
+void Show(Editor& editor, const LongLine& line, unsigned threads) {
+  editor.Call(SCI_SETCODEPAGE, 936);
+  editor.Call(SCI_SETLAYOUTTHREADS, threads);
+  editor.Call(SCI_STYLESETBOLD, 1, 1);
+  editor.Call(SCI_STYLESETSIZE, 2, 14);
+  editor.Call(SCI_STYLESETITALIC, 3, 1);
+  editor.Call(SCI_STYLESETFONT, 4, "Courier New");
+  editor.Call(SCI_SETVIEWEOL, line.viewEol);
+  const std::string text = "first\r\n" + line.text + "\r\nlast\r\n";
+  editor.Call(SCI_SETTEXT, 0, text.c_str());
+  editor.Call(SCI_STARTSTYLING, 7);
+  editor.Call(SCI_SETSTYLINGEX, line.styles.size(), line.styles.data());
+}
+
+// Positions of the line: around every place where two, three or four parts
+// could meet (each part starts at most a few kilobytes after its even share),
+// a spread over the whole line, and its end.
+std::vector<int> Samples(int length, bool viewEol) {
+  std::vector<int> samples;
+  for (int parts = 2; parts <= 4; ++parts) {
+    for (int i = 1; i < parts; ++i) {
+      const int share = static_cast<int>(static_cast<long long>(length) * i / parts);
+      for (int p = share - 8; p <= share + 4104; ++p) samples.push_back(p);
+    }
+  }
+  for (int p = 0; p < length; p += 509) samples.push_back(p);
+  for (int p = length - 16; p <= length + (viewEol ? 2 : 0); ++p) samples.push_back(p);
+  std::sort(samples.begin(), samples.end());
+  samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+  return samples;
+}
+
+TEST(ScintillaLayoutTest, ALongLineLaidOutOnThreadsPlacesEveryCharacterAsOneThreadDoes) {
+  const LongLine lines[] = {
+    JsonLike("JSON-like in four styles", false), OneStyleAscii(), ChineseOnly(), Mixed(),
+    JsonLike("JSON-like with a tab (laid out on one thread)", true),
+  };
+  for (const LongLine& line : lines) {
+    SCOPED_TRACE(line.name);
+    Editor one;
+    Editor parted;
+    ASSERT_TRUE(one.ready() && parted.ready());
+    Show(one, line, 1);
+    Show(parted, line, 4);
+    if (parted.Call(SCI_GETLAYOUTTHREADS) < 2) GTEST_SKIP() << "one hardware thread";
+    const sptr_t start = one.Call(SCI_POSITIONFROMLINE, 1);
+    const sptr_t y = one.Call(SCI_POINTYFROMPOSITION, 0, start);
+    ASSERT_EQ(parted.Call(SCI_POINTYFROMPOSITION, 0, start), y);
+    int differences = 0;
+    std::string first;
+    auto compare = [&](const char* what, sptr_t at, sptr_t expected, sptr_t actual) {
+      if (expected == actual) return;
+      if (differences++ < 5) {
+        first += std::string(what) + " at " + std::to_string(at) + ": " + std::to_string(expected) + " on one thread, " +
+                 std::to_string(actual) + " in parts\n";
+      }
+    };
+    const std::vector<int> samples = Samples(static_cast<int>(line.text.size()), line.viewEol);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const sptr_t position = start + samples[i];
+      const sptr_t x = one.Call(SCI_POINTXFROMPOSITION, 0, position);
+      compare("x", samples[i], x, parted.Call(SCI_POINTXFROMPOSITION, 0, position));
+      if (i % 3 == 0) {
+        for (const sptr_t probe : {x, x + 3}) {
+          compare("position from x", probe, one.Call(SCI_POSITIONFROMPOINT, probe, y),
+                  parted.Call(SCI_POSITIONFROMPOINT, probe, y));
+        }
+      }
+    }
+    EXPECT_EQ(differences, 0) << first;
+    // The line is wider than any segment: a layout that measured only a part
+    // would end early.
+    EXPECT_GT(one.Call(SCI_POINTXFROMPOSITION, 0, start + line.text.size()), 1000000);
+  }
+}
+
+}  // namespace
