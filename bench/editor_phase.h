@@ -132,6 +132,16 @@ inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& li
     PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
   }), editor, line.size());
   alive = alive && MeasureSearchInLine(window, editor, line, limitMs);
+  // A character typed at the line's end, then taken back (Ctrl+Z).
+  constexpr UINT kSciUndo = 2176;
+  PostMessageW(editor, kSciDocumentEnd, 0, 0);
+  SettleWindow(window, harness::NowMs(), limitMs);
+  alive = alive && ReportEditorStep("a character typed at the end", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, WM_CHAR, 'x', 0);
+  }), editor, line.size() + 1);
+  alive = alive && ReportEditorStep("Ctrl+Z (SCI_UNDO)", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, kSciUndo, 0, 0);
+  }), editor, line.size());
   return alive;
 }
 
