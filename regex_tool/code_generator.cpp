@@ -51,15 +51,41 @@ Text ReplaceCharacter(const Text& text, const Text& from, const Text& to) {
   return result;
 }
 
+// A text constant cannot run over a line end: each line break of the
+// pattern closes the literal, joins the line break as a constant (#换行符
+// for CR LF, 字符 (13) or 字符 (10) for a lone CR or LF) and opens the
+// literal again.
+Text JoinLineBreaks(const Text& text, const Text& close, const Text& open) {
+  Text result;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '\r' && c != '\n') {
+      result.push_back(c);
+      continue;
+    }
+    Text constant = c == '\n' ? "字符 (10)" : "字符 (13)";
+    if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      constant = "#换行符";
+      ++at;
+    }
+    result += close + " ＋ " + constant + " ＋ " + open;
+  }
+  return result;
+}
+
 // The pattern as it must stand inside the literal whose opening quote ends
 // `before`.
 Text PatternForLiteral(const Text& before, const Text& pattern) {
   static const Text fullWidthOpen = "“";
   static const Text fullWidthClose = "”";
-  if (!before.empty() && before.back() == '"') return ReplaceCharacter(pattern, "\"", "#引号");
+  if (!before.empty() && before.back() == '"') {
+    return JoinLineBreaks(ReplaceCharacter(pattern, "\"", "#引号"), "\"", "\"");
+  }
   if (before.size() >= fullWidthOpen.size() &&
       before.compare(before.size() - fullWidthOpen.size(), fullWidthOpen.size(), fullWidthOpen) == 0) {
-    return ReplaceCharacter(pattern, fullWidthClose, fullWidthClose + " ＋ #右引号 ＋ " + fullWidthOpen);
+    return JoinLineBreaks(
+        ReplaceCharacter(pattern, fullWidthClose, fullWidthClose + " ＋ #右引号 ＋ " + fullWidthOpen),
+        fullWidthClose, fullWidthOpen);
   }
   return pattern;
 }

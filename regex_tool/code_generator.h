@@ -9,8 +9,10 @@
 // module's batch call, which sets the quote flag of 创建) a double quote is
 // written as "#引号"; inside a literal in full-width quotes the closing quote
 // ” is written by ending the literal and joining the constant #右引号. A
-// pattern without such characters gives exactly the template with the
-// pattern in place.
+// line break (the pattern box has several lines) is joined the same way in
+// both kinds of literal: #换行符 for CR LF, 字符 (13) and 字符 (10) for a
+// lone CR or LF. A pattern without such characters gives exactly the
+// template with the pattern in place.
 #include "framework/codepage.h"
 
 namespace corvala {

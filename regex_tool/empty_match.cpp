@@ -238,12 +238,24 @@ bool CanMatchEmpty(const std::wstring& pattern) {
   return EmptyMatchReader(pattern.substr(0, zero)).Whole().value_or(true);
 }
 
+namespace {
+
+// Wine's object reads a pattern up to its first zero character; the
+// helper patterns wrap what it reads, or their closing parenthesis would
+// be cut off with the rest.
+std::wstring AsTheObjectReadsIt(const std::wstring& pattern) { return pattern.substr(0, pattern.find(L'\0')); }
+
+}  // namespace
+
+// Neither helper adds a capture group: the pattern's own back references
+// and octal escapes ("\2" with one group is the character U+0002) must
+// name what they name in the pattern alone.
 std::wstring NextMatchStartPattern(const std::wstring& pattern) {
-  return L"(?:[\\s\\S][\\s\\S]*?(?=(?:" + pattern + L"))|([\\s\\S]*))";
+  return L"(?:[\\s\\S][\\s\\S]*?(?=(?:" + AsTheObjectReadsIt(pattern) + L"))|[\\s\\S]*)";
 }
 
 std::wstring MatchAfterContextPattern(const std::wstring& pattern) {
-  return L"[\\s\\S](?:" + pattern + L")";
+  return L"[\\s\\S](?:" + AsTheObjectReadsIt(pattern) + L")";
 }
 
 }  // namespace corvala

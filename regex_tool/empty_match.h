@@ -28,10 +28,12 @@ bool CanMatchEmpty(const std::wstring& pattern);
 
 // Run on the rest from one character before the position p: matches from
 // the start, its text running from the character before p up to the start
-// of the first match at p or later. Capture groups 1 to n are the
-// pattern's own, as it stands in a look-ahead; group n + 1 holds the whole
-// rest, and is not empty, when there is no further match (the fallback
-// keeps the object from trying every later start once more).
+// of the first match at p or later. When it runs to the end of the rest
+// there is no further match or one that is empty at the very end (the
+// fallback that takes the whole rest keeps the object from trying every
+// later start once more); MatchAfterContextPattern tells them apart. It
+// adds no capture group, so the pattern's groups, back references and
+// octal escapes keep their meaning.
 std::wstring NextMatchStartPattern(const std::wstring& pattern);
 
 // Run on the rest from one character before a position where the pattern

@@ -220,12 +220,31 @@ void PallomirWindow::OnMatchClicked() {
 
 void PallomirWindow::OnReplaceClicked() { RunReplace(); }
 
+// Holds the run buttons off while a run goes on, and turns them on again on
+// every way out of it: an early return, an exception, or a fault that Wine
+// swallows at the window procedure and unwinds past the run.
+class PallomirWindow::RunGuard {
+ public:
+  explicit RunGuard(PallomirWindow& window) : window_(window) {
+    window_.running_ = true;
+    window_.SetRunButtonsEnabled(false);
+  }
+  ~RunGuard() {
+    window_.running_ = false;
+    if (!window_.closed_) window_.SetRunButtonsEnabled(true);
+  }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  PallomirWindow& window_;
+};
+
 void PallomirWindow::RunMatch() {
   // The run processes messages and may show a modal box: a second click on
   // a run button meanwhile must not start another run.
   if (running_) return;
-  running_ = true;
-  SetRunButtonsEnabled(false);
+  const RunGuard guard(*this);
   {
     正则表达式类 regex;
     if (!PumpAndCheck()) return;
@@ -261,8 +280,6 @@ void PallomirWindow::RunMatch() {
       }
     }
   }
-  SetRunButtonsEnabled(true);
-  running_ = false;
 }
 
 bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
@@ -302,8 +319,7 @@ bool PallomirWindow::FillMatchList(const 正则表达式类& regex) {
 
 void PallomirWindow::RunReplace() {
   if (running_) return;
-  running_ = true;
-  SetRunButtonsEnabled(false);
+  const RunGuard guard(*this);
   {
     正则表达式类 regex;
     regex.SetKeepGoing([this] { return PumpAndCheck(); });
@@ -318,8 +334,6 @@ void PallomirWindow::RunReplace() {
     SelectTab(kReplaceTab);
     if (!PumpAndCheck()) return;
   }
-  SetRunButtonsEnabled(true);
-  running_ = false;
 }
 
 void PallomirWindow::OnUrlClicked() { LoadSourceFromUrl(); }

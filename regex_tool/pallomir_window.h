@@ -54,6 +54,8 @@ class PallomirWindow : public forms::Form {
   void LoadTreeImages();
   void LoadHelpTree();
 
+  class RunGuard;
+
   TreeContentView helpTree_;
   bool closed_ = false;
   bool running_ = false;

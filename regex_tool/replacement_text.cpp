@@ -48,8 +48,11 @@ std::wstring ExpandReplacement(const std::wstring& replacement, const std::wstri
     size_t index = static_cast<size_t>(next - L'0');
     size_t taken = 2;
     const wchar_t second = i + 2 < replacement.size() ? replacement[i + 2] : L'\0';
-    if (IsDigit(second) && index * 10 + static_cast<size_t>(second - L'0') <= groups) {
-      index = index * 10 + static_cast<size_t>(second - L'0');
+    const size_t twoDigits = IsDigit(second) ? index * 10 + static_cast<size_t>(second - L'0') : 0;
+    // "$00" names no group: it is text, as "$0" is. (Wine's object reads
+    // before its first group there and faults.)
+    if (twoDigits >= 1 && twoDigits <= groups) {
+      index = twoDigits;
       taken = 3;
     } else if (index == 0 || index > groups) {
       out.push_back(L'$');

@@ -2,8 +2,9 @@
 // The text that takes the place of one match in a replace, by the object's
 // own rules: "$$" a dollar sign, "$&" the match, "$`" the source before it,
 // "$'" the source after it, "$1" to "$99" a capture group (two digits when
-// that many groups exist, else one; a skipped group gives nothing), and any
-// other "$" itself. Used where the tool builds a replace result from the
+// that many groups exist, else one; "$01" to "$09" are groups 1 to 9; a
+// skipped group gives nothing), and any other "$" itself: "$0", "$00", a
+// number past the groups ("$2" with one group), a "$" at the end. Used where the tool builds a replace result from the
 // matches it found one at a time (regex_object.cpp). Pure logic.
 #include <string>
 #include <vector>

@@ -271,9 +271,11 @@ std::optional<std::vector<MatchSpan>> FindMatchesStepwise(const SteppedSearch& s
       const SourceInPlace::Lease rest = place.RestFrom(from - 1);
       if (FirstMatch(*finder, rest.Text(), lead) != Outcome::kFound || lead.firstIndex != 0) break;
     }
-    if (!lead.Group(groups).empty()) break;
+    if (lead.length < 1) break;
     const size_t start = from - 1 + static_cast<size_t>(lead.length);
-    // The match itself, behind the character before it.
+    // The match itself, behind the character before it. A lead that runs
+    // to the end found either nothing or an empty match at the end: only
+    // in the second case does the match take hold there.
     FoundMatch match;
     {
       const SourceInPlace::Lease rest = place.RestFrom(start - 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "regex_tool/regex_object.h"
@@ -119,6 +120,12 @@ TEST(GeneratedMatchCode, TypeAndModeTable) {
       {1, 1, "a\"b", "a\"b", false},
       // 啊薄 is B0 A1 B1 A1: the bytes of ” across two characters are no quote.
       {1, 1, "啊薄”", "啊薄” ＋ #右引号 ＋ “", false},
+      // A line break closes the literal, joins a constant and opens it again.
+      {0, 0, "a\r\nb", "a\" ＋ #换行符 ＋ \"b", false},
+      {0, 1, "a\r\nb\n", "a” ＋ #换行符 ＋ “b” ＋ 字符 (10) ＋ “", false},
+      {1, 0, "\ra", "” ＋ 字符 (13) ＋ “a", false},
+      {1, 1, "\"\r\n”", "\"” ＋ #换行符 ＋ “” ＋ #右引号 ＋ “", false},
+      {0, 0, "\"\n\r", "#引号\" ＋ 字符 (10) ＋ \"\" ＋ 字符 (13) ＋ \"", false},
       {-1, 0, plain, "", true},
       {0, -1, plain, "", true},
       {2, 0, plain, "", true},
@@ -145,6 +152,21 @@ TEST(GeneratedMatchCode, BatchModuleLiteralGivesThePatternBackThroughTheQuoteFla
   const Text literal = code.substr(start, end - start);
   EXPECT_EQ(literal.find('"'), Text::npos);
   EXPECT_EQ(ResolveQuoteMarkers(literal), pattern);
+}
+
+// A pattern of several lines leaves every template with its own number of
+// lines: no text constant is cut across a line end.
+TEST(GeneratedMatchCode, APatternOfSeveralLinesKeepsEachLiteralOnOneLine) {
+  const Text pattern = "^a\r\n(b)\r\n\nc\r$";
+  for (int type = 0; type <= 1; ++type) {
+    for (int mode = 0; mode <= 1; ++mode) {
+      SCOPED_TRACE(testing::Message() << type << "," << mode);
+      const Text code = GeneratedMatchCode(type, mode, pattern);
+      const Text plain = CodeTemplate(type, mode);
+      EXPECT_EQ(std::count(code.begin(), code.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'));
+      EXPECT_EQ(std::count(code.begin(), code.end(), '\r'), std::count(plain.begin(), plain.end(), '\r'));
+    }
+  }
 }
 
 }  // namespace

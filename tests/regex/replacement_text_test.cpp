@@ -19,6 +19,11 @@ TEST(ExpandReplacement, DollarFormsFollowTheObjectsRules) {
       {L"$'", L"y"},            {L"[$1]", L"[a]"},       {L"[$2]", L"[]"},      {L"$3", L"$3"},
       {L"$0", L"$0"},           {L"$01", L"a"},          {L"$12", L"a2"},       {L"$", L"$"},
       {L"a$", L"a$"},           {L"$x", L"$x"},          {L"$$1", L"$1"},       {L"$1$&$`", L"aabx"},
+      // As Wine's object and node give them (Wine's object faults on "$00").
+      {L"$00", L"$00"},         {L"$000", L"$000"},      {L"$001", L"$001"},    {L"$00|x*", L"$00|x*"},
+      {L"$02", L""},            {L"$03", L"$03"},        {L"$0$1", L"$0a"},     {L"$10", L"a0"},
+      {L"$20", L"0"},           {L"$99", L"$99"},        {L"$100", L"a00"},     {L"$$$", L"$$"},
+      {L"$1$", L"a$"},          {L"$'$", L"y$"},
   };
   for (const ExpandCase& c : cases) {
     EXPECT_EQ(ExpandReplacement(c.replacement, source, match), c.expected)
@@ -28,6 +33,9 @@ TEST(ExpandReplacement, DollarFormsFollowTheObjectsRules) {
   MatchSpan many{0, 1, {}};
   for (int i = 1; i <= 12; ++i) many.groups.push_back(std::wstring(1, static_cast<wchar_t>(L'a' + i - 1)));
   EXPECT_EQ(ExpandReplacement(L"$12|$13|$1", source, many), L"l|a3|a");
+  // Without groups every digit form is text.
+  const MatchSpan bare{1, 2, {}};
+  EXPECT_EQ(ExpandReplacement(L"$0|$00|$01|$1|$10|$", source, bare), L"$0|$00|$01|$1|$10|$");
 }
 
 TEST(ReplaceSpans, EmptyAndAdjacentMatchesEachTakeTheReplacement) {
