@@ -132,7 +132,7 @@ std::vector<ControlRow> WindowRows() {
 PallomirWindow::PallomirWindow() : Form(WindowSpec(), WindowRows()) {
   Bind(Event::Created, &PallomirWindow::OnRegexWindowCreated);
   Bind(Event::Closed, &PallomirWindow::OnWindowClosed);
-  Bind("时钟1", Event::TimerTick, [](const forms::EventArgs&) { LauncherHeartbeat(); });
+  Bind("时钟1", Event::TimerTick, [this](const forms::EventArgs&) { OnTimerTick(); });
   Bind("按钮_生成", Event::Clicked, &PallomirWindow::OnGenerateClicked);
   Bind("按钮_匹配", Event::Clicked, &PallomirWindow::OnMatchClicked);
   Bind("按钮_替换", Event::Clicked, &PallomirWindow::OnReplaceClicked);
@@ -192,8 +192,26 @@ void PallomirWindow::SelectTab(int page) {
   if (auto* tabs = FindAs<forms::TabControl>("选择夹_正则")) tabs->SelectPage(page);
 }
 
+void PallomirWindow::OnTimerTick() {
+  RecoverFromAbandonedRun();
+  LauncherHeartbeat();
+}
+
+// A live run gets this window's messages only through its own waits. A
+// tick that comes while a run is marked but none of its waits is on the
+// stack means the run was left without passing its end: Wine swallows a
+// fault in a window procedure and jumps back to the dispatch without
+// unwinding the frames in between, so no destructor of the run ran.
+void PallomirWindow::RecoverFromAbandonedRun() {
+  if (!running_ || runWaits_ > 0) return;
+  running_ = false;
+  if (!closed_) SetRunButtonsEnabled(true);
+}
+
 bool PallomirWindow::PumpAndCheck() {
+  ++runWaits_;
   forms::PumpPendingMessages();
+  --runWaits_;
   lastPump_ = GetTickCount64();
   return !closed_;
 }
@@ -221,8 +239,9 @@ void PallomirWindow::OnMatchClicked() {
 void PallomirWindow::OnReplaceClicked() { RunReplace(); }
 
 // Holds the run buttons off while a run goes on, and turns them on again on
-// every way out of it: an early return, an exception, or a fault that Wine
-// swallows at the window procedure and unwinds past the run.
+// every way out of it that unwinds: an early return or an exception. A
+// fault that Wine swallows unwinds nothing; the next tick of 时钟1 finds
+// such a run (RecoverFromAbandonedRun).
 class PallomirWindow::RunGuard {
  public:
   explicit RunGuard(PallomirWindow& window) : window_(window) {
@@ -264,7 +283,10 @@ void PallomirWindow::RunMatch() {
     }
     if (!created) {
       ComUninitialize();
+      // The box's own loop is a wait of the run as well.
+      ++runWaits_;
       ShowInfoBox(kInfoBoxScheme, "抱歉,请您先检查正则语句是否有误");
+      --runWaits_;
       if (!PumpAndCheck()) return;
     } else {
       SelectTab(kMatchTab);

@@ -31,6 +31,7 @@ class PallomirWindow : public forms::Form {
   void OnUrlClicked();
   void OnHelpTreeSelectionChanged();
   void OnGenerateCodeClicked();
+  void OnTimerTick();
 
   void SelectCodeTab();
   void RunMatch();
@@ -50,6 +51,7 @@ class PallomirWindow : public forms::Form {
   // True when the last pass is some milliseconds ago.
   bool PumpDue() const;
   void SetRunButtonsEnabled(bool enabled);
+  void RecoverFromAbandonedRun();
   void SelectTab(int page);
   void LoadTreeImages();
   void LoadHelpTree();
@@ -59,6 +61,9 @@ class PallomirWindow : public forms::Form {
   TreeContentView helpTree_;
   bool closed_ = false;
   bool running_ = false;
+  // How many of the run's message waits (its passes over the pending
+  // messages, its info box) are on the stack now.
+  int runWaits_ = 0;
   unsigned long long lastPump_ = 0;
   // Set by the first fetch and never reset.
   bool fromNetwork_ = false;

@@ -89,7 +89,30 @@ Text 正则表达式类::PatternText() const { return regex_.Get("Pattern").ToTe
 
 Text 正则表达式类::ReplaceMatches(const Text& replacement) const {
   if (Stepped()) return FromWide(ReplaceSpans(wideSource_, *stepped_, ToWide(replacement)));
+  const std::wstring wideReplacement = ToWide(replacement);
+  if (NamesGroupZero(wideReplacement)) {
+    // The object's own Replace would fault; its matches give the same result.
+    if (!matches_) return {};
+    return FromWide(ReplaceSpans(ToWide(source_.ToText()), CollectedMatches(), wideReplacement));
+  }
   return regex_.Call("Replace", {source_, ComValue(replacement)}).ToText();
+}
+
+std::vector<MatchSpan> 正则表达式类::CollectedMatches() const {
+  std::vector<MatchSpan> spans;
+  const long count = matches_.Get("Count").ToInt();
+  for (long i = 0; i < count; ++i) {
+    const ComObject match = matches_.Get("Item", {ComValue(static_cast<int>(i))}).ToObject();
+    MatchSpan span;
+    span.start = static_cast<size_t>(match.Get("FirstIndex").ToInt());
+    span.length = static_cast<size_t>(match.Get("Length").ToInt());
+    const ComObject groups = match.Get("SubMatches").ToObject();
+    const long groupCount = groups.Get("Count").ToInt();
+    for (long j = 0; j < groupCount; ++j)
+      span.groups.push_back(ToWide(groups.Get("Item", {ComValue(static_cast<int>(j))}).ToText()));
+    spans.push_back(std::move(span));
+  }
+  return spans;
 }
 
 int 正则表达式类::取匹配数量() const {

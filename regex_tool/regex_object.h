@@ -57,6 +57,8 @@ class 正则表达式类 {
  private:
   bool Stepped() const { return stepped_.has_value(); }
   const MatchSpan* SteppedMatch(int matchIndex) const;
+  // The match collection of the object's own run, as spans.
+  std::vector<MatchSpan> CollectedMatches() const;
 
   ComObject regex_;
   ComObject matches_;

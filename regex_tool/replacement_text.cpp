@@ -65,6 +65,18 @@ std::wstring ExpandReplacement(const std::wstring& replacement, const std::wstri
   return out;
 }
 
+bool NamesGroupZero(const std::wstring& replacement) {
+  for (size_t i = 0; i + 1 < replacement.size(); ++i) {
+    if (replacement[i] != L'$') continue;
+    if (replacement[i + 1] == L'$') {
+      ++i;
+    } else if (replacement.compare(i + 1, 2, L"00") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::wstring ReplaceSpans(const std::wstring& source, const std::vector<MatchSpan>& matches,
                           const std::wstring& replacement) {
   std::wstring out;

@@ -19,6 +19,12 @@ struct MatchSpan {
 
 std::wstring ExpandReplacement(const std::wstring& replacement, const std::wstring& source, const MatchSpan& match);
 
+// True when the object would read a "$00" in `replacement` as a group
+// reference ("$$00" is a dollar sign and "00"): Wine's object reads before
+// its first group there and faults, so such a replace is built from the
+// matches instead.
+bool NamesGroupZero(const std::wstring& replacement);
+
 // `source` with every match (in order, not overlapping) replaced.
 std::wstring ReplaceSpans(const std::wstring& source, const std::vector<MatchSpan>& matches,
                           const std::wstring& replacement);

@@ -2,7 +2,8 @@
 // random matches with up to a dozen groups, held against a small reading of
 // the object's "$" rules written here on its own: the longest form that
 // names something wins, and whatever names nothing is text. Under
-// AddressSanitizer a read outside the groups or the source shows too.
+// AddressSanitizer a read outside the groups or the source shows too. The
+// test for "$00" (which Wine's object faults on) agrees with the reading.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -43,10 +44,12 @@ Form ReadDollar(const std::wstring& rest, const std::wstring& source, const corv
 }
 
 std::wstring ReferenceExpand(const std::wstring& replacement, const std::wstring& source,
-                             const corvala::MatchSpan& match) {
+                             const corvala::MatchSpan& match, bool& groupZero) {
   std::wstring out;
+  groupZero = false;
   for (size_t at = 0; at < replacement.size();) {
     if (replacement[at] == L'$') {
+      groupZero = groupZero || replacement.compare(at + 1, 2, L"00") == 0;
       const Form form = ReadDollar(replacement.substr(at + 1), source, match);
       if (form.taken > 0) {
         out += form.text;
@@ -84,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string raw = in.ConsumeRemainingBytesAsString();
         return std::wstring(raw.begin(), raw.end());
       }();
-  if (corvala::ExpandReplacement(replacement, source, match) != ReferenceExpand(replacement, source, match))
+  bool groupZero = false;
+  if (corvala::ExpandReplacement(replacement, source, match) != ReferenceExpand(replacement, source, match, groupZero))
     abort();
+  // Where the reading meets "$00" the object's own Replace is kept away.
+  if (corvala::NamesGroupZero(replacement) != groupZero) abort();
   // The whole replace, the match given again behind itself (it is skipped).
   (void)corvala::ReplaceSpans(source, {match, match}, replacement);
   return 0;

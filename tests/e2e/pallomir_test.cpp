@@ -175,6 +175,13 @@ class PallomirTest : public ::testing::Test {
     ASSERT_TRUE(fault.empty()) << fault << "; the program was ended";
     PumpFor(50);
   }
+  // 替换 with that pattern over that source: the result box's text.
+  static Text ReplaceResult(const Text& pattern, const Text& source) {
+    EXPECT_TRUE(SetControlText(window_, kPatternId, pattern));
+    EXPECT_TRUE(SetControlText(window_, kSourceId, source));
+    ClickThrough(kReplaceId);
+    return GetControlText(window_, kReplaceResultId);
+  }
   static void Match(const Text& pattern, const Text& source) {
     ASSERT_TRUE(SetControlText(window_, kPatternId, pattern));
     ASSERT_TRUE(SetControlText(window_, kSourceId, source));
@@ -414,10 +421,7 @@ TEST_F(PallomirTest, PatternsThatMatchEmptyTextListEveryMatchOnceAndEnd) {
   };
   for (const Replace& r : replaces) {
     SCOPED_TRACE(r.pattern);
-    ASSERT_TRUE(SetControlText(window_, kPatternId, r.pattern));
-    ASSERT_TRUE(SetControlText(window_, kSourceId, r.source));
-    ClickThrough(kReplaceId);
-    EXPECT_EQ(GetControlText(window_, kReplaceResultId), r.result);
+    EXPECT_EQ(ReplaceResult(r.pattern, r.source), r.result);
     EXPECT_EQ(CurrentTab(), 3);
   }
 }
@@ -474,6 +478,58 @@ TEST_F(PallomirTest, EscapedPatternsMatchAndReplaceAsAnEcmaScriptEngineDoes) {
   ASSERT_TRUE(SetControlText(window_, kSourceId, "a b"));
   ClickThrough(kReplaceId);
   EXPECT_EQ(GetControlText(window_, kReplaceResultId), "a b");
+}
+
+// Back references and octal escapes that name a group past the last one,
+// and "$0" forms in the pattern that 替换 puts in place of each match: the
+// rows and results node's RegExp and Wine's object give ("gi" for 匹配,
+// "gim" for 替换). A 替换 that fails leaves both buttons working.
+TEST_F(PallomirTest, ReferencesPastTheLastGroupAndDollarZeroFormsAsTheObjectReadsThem) {
+  const Text ones = "xa\x01" "a\x01" "b\x01";
+  struct Case {
+    Text pattern;
+    Text source;
+    std::vector<std::vector<Text>> rows;
+  };
+  const Case cases[] = {
+      {"\\1", ones, {{"1", "\x01"}, {"2", "\x01"}, {"3", "\x01"}}},
+      {"\\1|^", ones, {{"1", ""}, {"2", "\x01"}, {"3", "\x01"}, {"4", "\x01"}}},
+      {"(x)?\\2", "x\x02" "a\x02" "x", {{"1", "x\x02", "x"}, {"2", "\x02", ""}}},
+      {"(a)|\\2", "ba\x02" "c\x02", {{"1", "a", "a"}, {"2", "\x02", ""}, {"3", "\x02", ""}}},
+      {"(?=\\1)", "a\x01" "b\x01\x01", {{"1", ""}, {"2", ""}, {"3", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    Match(c.pattern, c.source);
+    EXPECT_EQ(ReadListItems(Control(kListId)), c.rows);
+  }
+  struct Replace {
+    Text pattern;
+    Text source;
+    Text result;
+  };
+  const Replace replaces[] = {
+      {"$00|x*", "abc", "$00|x*a$00|x*b$00|x*c$00|x*"},
+      {"(a)$00|b*", "ab", "(a)$00|b*a(a)$00|b*(a)$00|b*"},
+      {"$00|\\b", "ab cd", "$00|\\bab$00|\\b $00|\\bcd$00|\\b"},
+      {"\\1", ones, "xa\\1a\\1b\\1"},
+      // Never empty: the object's own run, whose Replace faults on "$00".
+      {"a|$00", "xa", "xa|$00"},
+  };
+  for (const Replace& r : replaces) {
+    SCOPED_TRACE(r.pattern);
+    EXPECT_EQ(ReplaceResult(r.pattern, r.source), r.result);
+    EXPECT_TRUE(IsWindowEnabled(Control(kReplaceId)));
+    EXPECT_TRUE(IsWindowEnabled(Control(kMatchId)));
+  }
+  // A failed 替换, then 匹配 lists its rows.
+  ASSERT_TRUE(SetControlText(window_, kPatternId, "(a*"));
+  ClickThrough(kReplaceId);
+  EXPECT_EQ(GetControlText(window_, kReplaceResultId), "");
+  EXPECT_TRUE(IsWindowEnabled(Control(kMatchId)));
+  Match("\\d", "1 2");
+  EXPECT_EQ(ReadListItems(Control(kListId)), (std::vector<std::vector<Text>>{{"1", "1"}, {"2", "2"}}));
+  EXPECT_TRUE(IsWindowEnabled(Control(kReplaceId)));
 }
 
 // Thousands of matches, some of them empty, on short lines: the list fills
@@ -678,6 +734,13 @@ TEST_F(PallomirTest, CodeGeneratorFillsTheCodeBox) {
   ASSERT_TRUE(SetControlText(window_, kPatternId, "a\"b"));
   ClickThrough(kGenerateCodeId);
   EXPECT_NE(GetControlText(window_, kCodeId).find("(\"a#引号b\", 源文本"), Text::npos);
+  // A pattern of two lines stays in one text constant: its line break is
+  // joined as #换行符, and the subroutine keeps its 21 lines.
+  ASSERT_TRUE(SetControlText(window_, kPatternId, "a\r\nb"));
+  ClickThrough(kGenerateCodeId);
+  const Text twoLines = GetControlText(window_, kCodeId);
+  EXPECT_NE(twoLines.find("(\"a\" ＋ #换行符 ＋ \"b\", 源文本"), Text::npos) << twoLines;
+  EXPECT_EQ(LineCount(twoLines), 21u);
 }
 
 TEST_F(PallomirTest, ScreenshotAfterAMatchShowsTheTreeAndTheList) {

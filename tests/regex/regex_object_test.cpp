@@ -221,6 +221,34 @@ TEST(RegexClass, ReplaceFollowsGlobalAndGroupReferences) {
   EXPECT_EQ(regex.ReplaceMatches("#"), "");
 }
 
+// "$00" is text. Wine's object reads before its first group on it and
+// faults (this test program would end), so the class builds such a replace
+// from the object's matches, for patterns that never match empty too.
+TEST(RegexClass, ReplaceWithDollarZeroZeroOfPatternsTheObjectRunsItself) {
+  ApartmentGuard apartment;
+  struct Case {
+    Text pattern, source;
+    bool global;
+    Text replacement, expected;
+  };
+  const Case cases[] = {
+      {"(\\d)", "a1b2", true, "$00[$1]$$00", "a$00[1]$00b$00[2]$00"},
+      {"(\\d)", "a1b2", false, "$00", "a$00b2"},
+      {"(文)(x)?", "中文文x", true, "<$00$1$2$&>", "中<$00文文><$00文x文x>"},
+      {"(a)$00", "a", true, "(a)$00", "a"},
+      {"b", "abc", true, "$001$0$", "a$001$0$c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    正则表达式类 regex;
+    ASSERT_TRUE(regex.创建(c.pattern, c.source, false, true, c.global));
+    EXPECT_EQ(regex.ReplaceMatches(c.replacement), c.expected);
+  }
+  正则表达式类 rejected;
+  EXPECT_FALSE(rejected.创建("(a", "a"));
+  EXPECT_EQ(rejected.ReplaceMatches("$00"), "");
+}
+
 TEST(RegexClass, QuoteFlagResolvesEveryMarkerIntoThePattern) {
   ApartmentGuard apartment;
   正则表达式类 regex;

@@ -38,6 +38,18 @@ TEST(ExpandReplacement, DollarFormsFollowTheObjectsRules) {
   EXPECT_EQ(ExpandReplacement(L"$0|$00|$01|$1|$10|$", source, bare), L"$0|$00|$01|$1|$10|$");
 }
 
+TEST(NamesGroupZero, OnlyADollarThatStartsAFormReadsGroupZero) {
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"$00", true},   {L"a$001", true}, {L"$$$00", true}, {L"$$00", false},
+      {L"$0", false},   {L"$0$0", false}, {L"0$0", false},  {L"$", false},
+      {L"", false},     {L"$01", false},
+  };
+  for (const auto& [replacement, expected] : cases) {
+    EXPECT_EQ(NamesGroupZero(replacement), expected)
+        << std::string(replacement, replacement + wcslen(replacement));
+  }
+}
+
 TEST(ReplaceSpans, EmptyAndAdjacentMatchesEachTakeTheReplacement) {
   // "a*" over "baaac": "", "aaa", "", "".
   const std::vector<MatchSpan> matches = {{0, 0, {}}, {1, 3, {}}, {4, 0, {}}, {5, 0, {}}};
