@@ -18,8 +18,8 @@
 //
 // Usage: node stepped_run_cases.js OUTPUT
 // Each line: pattern, source, replacement and flags ("i" ignore case, "m"
-// multi-line, "-" neither), tab-separated, each field as UTF-16 units in
-// four hex digits.
+// multi-line, "-" neither), tab-separated, each field printable ASCII with
+// any other UTF-16 unit (and "%") written as "%" and four hex digits.
 'use strict';
 const fs = require('fs');
 
@@ -105,7 +105,12 @@ function replacement() {
   return text.includes('$00') ? text.replace(/\$00/g, '$0-0') : text;
 }
 
-const hex = (s) => Array.from({ length: s.length }, (_, i) => s.charCodeAt(i).toString(16).padStart(4, '0')).join('');
+// Printable ASCII as it is but for "%", every other UTF-16 unit as "%"
+// and four hex digits.
+const hex = (s) => Array.from({ length: s.length }, (_, i) => {
+  const unit = s.charCodeAt(i);
+  return unit >= 0x20 && unit < 0x7f && unit !== 0x25 ? s[i] : '%' + unit.toString(16).padStart(4, '0');
+}).join('');
 
 const lines = [];
 const kPatterns = 2500;

@@ -143,11 +143,18 @@ bool Same(const RunResult& a, const RunResult& b) {
   return true;
 }
 
-std::optional<std::wstring> FromHex(const std::string& field) {
-  if (field.size() % 4 != 0) return std::nullopt;
+// A field of the case file: printable ASCII, and "%" with four hex digits
+// for any other UTF-16 unit.
+std::optional<std::wstring> FromField(const std::string& field) {
   std::wstring text;
-  for (size_t at = 0; at < field.size(); at += 4) {
-    text.push_back(static_cast<wchar_t>(std::stoul(field.substr(at, 4), nullptr, 16)));
+  for (size_t at = 0; at < field.size(); ++at) {
+    if (field[at] != '%') {
+      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(field[at])));
+      continue;
+    }
+    if (at + 4 >= field.size()) return std::nullopt;
+    text.push_back(static_cast<wchar_t>(std::stoul(field.substr(at + 1, 4), nullptr, 16)));
+    at += 4;
   }
   return text;
 }
@@ -163,9 +170,9 @@ std::vector<SteppedCase> GeneratedCases() {
     for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
     if (fields.size() != 4) continue;
     SteppedCase c;
-    const auto pattern = FromHex(fields[0]);
-    const auto source = FromHex(fields[1]);
-    const auto replacement = FromHex(fields[2]);
+    const auto pattern = FromField(fields[0]);
+    const auto source = FromField(fields[1]);
+    const auto replacement = FromField(fields[2]);
     if (!pattern || !source || !replacement) continue;
     c.pattern = *pattern;
     c.source = *source;
