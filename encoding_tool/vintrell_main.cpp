@@ -8,6 +8,7 @@
 #include "encoding_tool/encoding_settings.h"
 #include "encoding_tool/vintrell_window.h"
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ int EncodingToolEntry() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   corvala::VintrellWindow window(LoadSettings());
-  if (!window.Show(SW_SHOW)) return 1;
-  return corvala::forms::RunMessageLoop();
+  return corvala::forms::RunToolWindow(window);
 }
 
 }  // namespace

@@ -71,7 +71,12 @@ void CheckEmbedding() {
   // ended never saw the launcher's window, but its main window went with it
   // all the same. This thread runs its timers only in its message loop, and
   // a window it destroys itself ends that loop before the next tick.
-  if (link.mainWindow && !IsWindow(link.mainWindow)) ExitProcess(0);
+  if (MainWindowWent()) ExitProcess(0);
+}
+
+bool MainWindowWent() {
+  const HWND window = ToolLink().mainWindow;
+  return window && !IsWindow(window);
 }
 
 HWND FindWindowByTitle(const Text& title) { return FindWindowExA(nullptr, nullptr, nullptr, title.c_str()); }

@@ -52,5 +52,8 @@ void OnOwnChannelData();
 // told ends the tool too.
 void CheckEmbedding();
 inline constexpr UINT kEmbeddingCheckMs = 500;
+// True when the main window the link announced is no longer a window: it was
+// destroyed, maybe by another program and before this thread learnt of it.
+bool MainWindowWent();
 
 }  // namespace corvala

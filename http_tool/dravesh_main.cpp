@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 #include "framework/info_box.h"
 #include "http_tool/dravesh_window.h"
 
@@ -21,7 +22,7 @@ int DraveshEntry() {
   int code = 1;
   {
     DraveshProgram program;
-    if (program.window.Show(SW_SHOW)) code = corvala::forms::RunMessageLoop();
+    code = corvala::forms::RunToolWindow(program.window);
   }
   DraveshExit();
   return code;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 #include "json_tool/json_document.h"
 #include "json_tool/olmbrick_window.h"
 
@@ -15,8 +16,7 @@ int JsonToolEntry() {
   // The document outlives the window, whose worker may still hold it.
   corvala::JsonDocument document;
   corvala::OlmbrickWindow window(document);
-  if (!window.Show(SW_SHOW)) return 1;
-  return corvala::forms::RunMessageLoop();
+  return corvala::forms::RunToolWindow(window);
 }
 
 }  // namespace

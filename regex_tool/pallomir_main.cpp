@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 #include "framework/info_box.h"
 #include "framework/launcher_link.h"
 #include "regex_tool/pallomir_window.h"
@@ -23,7 +24,7 @@ int RegexToolEntry() {
   int exitCode = 1;
   {
     corvala::PallomirWindow window;
-    if (window.Show(SW_SHOW)) exitCode = corvala::forms::RunMessageLoop();
+    exitCode = corvala::forms::RunToolWindow(window);
   }
   FreePallomirGlobals();
   return exitCode;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 #include "script_tool/tessivar_globals.h"
 #include "script_tool/tessivar_window.h"
 
@@ -16,7 +17,7 @@ int ScriptToolEntry() {
   int exitCode = 1;
   {
     corvala::TessivarWindow window(globals);
-    if (window.Show(SW_SHOW)) exitCode = corvala::forms::RunMessageLoop();
+    exitCode = corvala::forms::RunToolWindow(window);
   }
   // The heartbeat ends the process directly once the launcher is gone; a
   // closed window ends it here.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/forms/destroy_without_hiding.h"
 #include "framework/launcher_link.h"
 #include "framework/tree_content/tree_content.h"
 #include "framework/tree_content/tree_content_view.h"
@@ -235,6 +236,13 @@ void InspectorWindow::InitInspectorWindow() {
 
 void InspectorWindow::OnInspectorClosed() { PostQuitMessage(0); }
 
+void InspectorWindow::CloseInspector() {
+  // The send-message and code windows are owned by this one and go with it;
+  // none of them is hidden first, which under Wine would cost each about
+  // two seconds.
+  forms::DestroyWithoutHiding(Handle());
+}
+
 LRESULT InspectorWindow::OnCloseRequest() {
   // A walk handles input between windows; closing then would pull the
   // tree from under it. The walk stops at its next window and closes.
@@ -242,7 +250,7 @@ LRESULT InspectorWindow::OnCloseRequest() {
     closeAfterWalk_ = true;
     return 0;
   }
-  DestroyWindow(Handle());
+  CloseInspector();
   return 0;
 }
 
@@ -384,7 +392,7 @@ void InspectorWindow::RefreshWindowTree() {
   } while (refreshPending_);
   walking_ = false;
   if (closeAfterWalk_) {
-    DestroyWindow(Handle());
+    CloseInspector();
     return;
   }
   if (CurrentNodeIndex() < 0) {

@@ -37,6 +37,8 @@ class InspectorWindow : public forms::Form {
   void OnInspectorCreated();
   void OnInspectorClosed();
   LRESULT OnCloseRequest();
+  // Destroys this window and the windows it owns, which ends the program.
+  void CloseInspector();
   void InitInspectorWindow();
   void FitSearchLabel();
   void OnToolbarClicked(const forms::EventArgs& args);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "framework/forms/form.h"
+#include "framework/forms/tool_window_run.h"
 #include "window_inspector/inspector_window.h"
 
 namespace {
@@ -12,8 +13,7 @@ int InspectorEntry() {
                                                       ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   corvala::InspectorWindow window;
-  if (!window.Show(SW_SHOW)) return 1;
-  return corvala::forms::RunMessageLoop();
+  return corvala::forms::RunToolWindow(window);
 }
 
 }  // namespace

@@ -76,8 +76,13 @@ void ListView::SetRowCount(int rows) {
     return;
   }
   while (RowCount() > rows && RowCount() > 0) RemoveRow(RowCount() - 1);
-  while (RowCount() < rows) {
+  // A list whose window is gone (destroyed with another program's window
+  // while its form was still being made) adds nothing and counts 0.
+  for (int count = RowCount(); count < rows; ) {
     if (AddRow() < 0) break;
+    const int grown = RowCount();
+    if (grown <= count) break;
+    count = grown;
   }
 }
 

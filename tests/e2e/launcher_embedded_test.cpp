@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -435,6 +437,76 @@ TEST(LauncherEmbeddedTools, EveryEmbeddedToolEndsAfterTheCloseAndOneNeverEmbedde
   }
   EXPECT_TRUE(tessivarEnd.Wait(10000)) << "the real Tessivar, stopped during the close, ends";
   EXPECT_TRUE(alone->IsRunning()) << "the tool never embedded runs on";
+  SetCursorPos(1, 1);
+}
+
+// A tool of another process that has just come into the panel, stopped at
+// once: it is then still making its window, right after its hello, and the
+// launcher has not looked at it yet.
+struct StoppedOnArrival {
+  HWND window = nullptr;
+  std::unique_ptr<ProcessFreeze> freeze;
+  std::unique_ptr<ProcessEnd> end;
+};
+
+// Clicks the page entry and stops the tool it starts as soon as its window
+// is a child of the panel; `known` holds the processes seen before.
+StoppedOnArrival StopOnArrival(Launcher& launcher, int entryY, std::set<DWORD>& known) {
+  StoppedOnArrival stopped;
+  launcher.MouseClickEntry(entryY);
+  const double until = NowMs() + 15000;
+  // A tight loop: the tool's creation goes on a moment after its hello.
+  while (!stopped.freeze && NowMs() < until) {
+    for (HWND child = GetWindow(launcher.panel(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      const DWORD pid = ProcessOfWindow(child);
+      if (pid == 0 || pid == launcher.run().pid() || known.count(pid)) continue;
+      stopped.freeze = std::make_unique<ProcessFreeze>(pid);
+      stopped.window = child;
+      stopped.end = std::make_unique<ProcessEnd>(pid);
+      known.insert(pid);
+      break;
+    }
+  }
+  // The launcher's own list, so that its end also ends a tool left behind.
+  launcher.EmbeddedWindows("");
+  return stopped;
+}
+
+// Every tool stopped right after its hello, before the launcher first looks
+// at it, through the launcher's close: its window goes with the panel while
+// it is still being made, and once it runs again the tool ends with 0.
+TEST(LauncherEmbeddedTools, EveryToolStoppedRightAfterItsHelloEndsWithZeroAfterTheClose) {
+  struct Entry {
+    const wchar_t* file;
+    int entryY;
+  };
+  const Entry entries[] = {
+      {L"Quenmoor.exe", kQuenmoorY}, {L"Olmbrick.exe", kOlmbrickY}, {L"Vintrell.exe", kVintrellY},
+      {L"Tessivar.exe", kTessivarY}, {L"Dravesh.exe", kDraveshY},   {L"Pallomir.exe", kPallomirY},
+  };
+  Launcher launcher(RealTools({L"Quenmoor.exe", L"Olmbrick.exe", L"Vintrell.exe", L"Tessivar.exe",
+                               L"Dravesh.exe", L"Pallomir.exe"}));
+  ASSERT_TRUE(launcher.ok());
+  ASSERT_TRUE(launcher.WaitForPage());
+  std::set<DWORD> known;
+  std::vector<StoppedOnArrival> tools;
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(FromWide(e.file));
+    tools.push_back(StopOnArrival(launcher, e.entryY, known));
+    ASSERT_TRUE(tools.back().freeze && tools.back().freeze->ok()) << "the tool comes into the panel and is stopped";
+    ASSERT_TRUE(tools.back().end->ok());
+  }
+  double took = 0;
+  EXPECT_TRUE(CloseEndsWithZero(launcher, 15000, &took)) << "关闭 ends the launcher with 0";
+  EXPECT_LT(took, 6000.0);
+  PumpFor(3000);
+  for (StoppedOnArrival& tool : tools) tool.freeze->Thaw();
+  for (size_t i = 0; i < tools.size(); ++i) {
+    SCOPED_TRACE(FromWide(entries[i].file));
+    DWORD exitCode = 1;
+    EXPECT_TRUE(tools[i].end->Wait(10000, &exitCode)) << "the tool ends once it runs again";
+    EXPECT_EQ(exitCode, 0u);
+  }
   SetCursorPos(1, 1);
 }
 

@@ -1049,17 +1049,23 @@ TEST_F(QuenmoorTest, RunsOnWithoutTheLauncher) {
   suite->launcher->Close();
   PumpFor(1500);
   EXPECT_TRUE(suite->inspector->IsRunning());
-  // Closed while its workers wait on a hung target, it still ends.
+  // Closed while its workers wait on a hung target, it still ends; its
+  // send-message window open beside it takes no longer to go.
   SelectTarget();
   HangTarget(30000);
   PostCommand(4);
   PostCommand(10);
   Settle();
+  HWND sendWindow = OpenSendWindow();
+  ASSERT_NE(sendWindow, nullptr);
+  ASSERT_TRUE(IsWindowVisible(sendWindow));
+  Settle();
   const double closing = NowMs();
   PostMessageW(Main(), WM_CLOSE, 0, 0);
   DWORD code = 1;
   EXPECT_TRUE(suite->inspector->WaitForExit(6000, &code));
-  std::printf("closed with workers waiting on a hung target: ended in %.0f ms\n", NowMs() - closing);
+  std::printf("closed with the send-message window open and workers waiting on a hung target: ended in %.0f ms\n",
+              NowMs() - closing);
   EXPECT_EQ(code, 0u);
 }
 

@@ -462,6 +462,11 @@ TEST(ListViewKind, RowsHeldAsDataReadAndChangeLikeItems) {
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(ItemText(handle, 0, 0), "");
     EXPECT_EQ(list->ColumnCount(), 2);
+    // A list whose window went (with another program's window, while its
+    // form was still being made) adds no rows, and does not try for good.
+    form.Destroy();
+    list->SetRowCount(16);
+    EXPECT_EQ(list->RowCount(), 0);
   }
 }
 

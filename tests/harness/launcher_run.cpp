@@ -38,14 +38,18 @@ bool Answers(HWND window, unsigned timeoutMs) {
   return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
-ProcessEnd::ProcessEnd(DWORD pid) : process_(OpenProcess(SYNCHRONIZE, FALSE, pid)) {}
+ProcessEnd::ProcessEnd(DWORD pid)
+    : process_(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {}
 
 ProcessEnd::~ProcessEnd() {
   if (process_) CloseHandle(process_);
 }
 
-bool ProcessEnd::Wait(unsigned timeoutMs) const {
-  return process_ && WaitUntil([&] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, timeoutMs);
+bool ProcessEnd::Wait(unsigned timeoutMs, DWORD* exitCode) const {
+  const bool ended =
+      process_ && WaitUntil([&] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, timeoutMs);
+  if (ended && exitCode && !GetExitCodeProcess(process_, exitCode)) return false;
+  return ended;
 }
 
 HWND FocusOfThreadOf(HWND window) {

@@ -62,8 +62,9 @@ class ProcessEnd {
   ProcessEnd& operator=(const ProcessEnd&) = delete;
 
   bool ok() const { return process_ != nullptr; }
-  // True when the process has ended within `timeoutMs`.
-  bool Wait(unsigned timeoutMs) const;
+  // True when the process has ended within `timeoutMs`; its exit code then
+  // goes to `exitCode` when one is given.
+  bool Wait(unsigned timeoutMs, DWORD* exitCode = nullptr) const;
 
  private:
   HANDLE process_ = nullptr;
