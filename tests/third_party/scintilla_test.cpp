@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -367,15 +368,17 @@ TEST(ScintillaLayoutTest, AnEditWithinALongLineLaysItOutAsOnePassDoes) {
                                 "\xB2\xE2\xCA\xD4\xA1\xA3"};
   Sequence sequence;
   while (mixed.text.size() < kLongLineBytes) Append(mixed, pieces[sequence.Next(8)], static_cast<char>(sequence.Next(4)));
-  const LongLine* const lines[] = {&chinese, &mixed};
-  for (const LongLine* line : lines) {
+  // The mixed line ends in a line end, which is not shown.
+  const std::pair<const LongLine*, std::string> lines[] = {{&chinese, ""}, {&mixed, "\r\n"}};
+  for (const auto& [line, lineEnd] : lines) {
     SCOPED_TRACE(line->name);
     Editor edited;
     ASSERT_TRUE(edited.ready());
     SetUpLayout(edited, 4, false);
-    edited.SetText(line->text);
+    edited.SetText(line->text + lineEnd);
+    const std::string styles = line->styles + std::string(lineEnd.size(), '\0');
     edited.Call(SCI_STARTSTYLING, 0);
-    edited.Call(SCI_SETSTYLINGEX, line->styles.size(), line->styles.data());
+    edited.Call(SCI_SETSTYLINGEX, styles.size(), styles.data());
     const int length = static_cast<int>(line->text.size());
     // Character starts, found by the editor.
     auto after = [&](int pos) { return static_cast<int>(edited.Call(SCI_POSITIONAFTER, pos)); };
