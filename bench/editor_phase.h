@@ -113,8 +113,46 @@ inline bool MeasureSearchInLine(HWND window, HWND editor, const std::string& lin
   return phase.settled;
 }
 
+// The caret put somewhere by `caretMessage`, then a character typed there
+// and taken back (Ctrl+Z). False when a step reached the limit.
+inline bool MeasureTypedAndUndone(HWND window, HWND editor, const std::string& line, UINT caretMessage,
+                                  WPARAM caretAt, const char* where, double limitMs) {
+  constexpr UINT kSciUndo = 2176;
+  PostMessageW(editor, caretMessage, caretAt, 0);
+  SettleWindow(window, harness::NowMs(), limitMs);
+  const std::string typed = std::string("a character typed ") + where;
+  const std::string undone = std::string("Ctrl+Z (SCI_UNDO) ") + where;
+  return ReportEditorStep(typed.c_str(), MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, WM_CHAR, 'x', 0);
+  }), editor, line.size() + 1) && ReportEditorStep(undone.c_str(), MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, kSciUndo, 0, 0);
+  }), editor, line.size());
+}
+
+// Puts GBK text on the clipboard as the editors take it, in UTF-16.
+inline bool SetClipboardGbk(const std::string& text) {
+  const int units = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t));
+  if (!memory) return false;
+  auto* wide = static_cast<wchar_t*>(GlobalLock(memory));
+  MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide, units);
+  wide[units] = L'\0';
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!set) GlobalFree(memory);
+  return set;
+}
+
 // A line of megabytes in the editor: put in, the caret to its end (the
-// command Ctrl+End runs) and scrolled sideways back to the start. False
+// command Ctrl+End runs) and scrolled sideways back to the start, a search
+// landing at its end, a character typed at its end and in its middle, each
+// taken back (Ctrl+Z), and 1 KB pasted in its middle. False
 // when a step reached the limit.
 inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& line, double limitMs) {
   constexpr UINT kSciDocumentEnd = 2318;
@@ -132,16 +170,22 @@ inline bool MeasureLongLineSteps(HWND window, HWND editor, const std::string& li
     PostMessageW(editor, WM_HSCROLL, SB_LEFT, 0);
   }), editor, line.size());
   alive = alive && MeasureSearchInLine(window, editor, line, limitMs);
-  // A character typed at the line's end, then taken back (Ctrl+Z).
-  constexpr UINT kSciUndo = 2176;
-  PostMessageW(editor, kSciDocumentEnd, 0, 0);
-  SettleWindow(window, harness::NowMs(), limitMs);
-  alive = alive && ReportEditorStep("a character typed at the end", MeasureEditorStep(window, limitMs, [&] {
-    PostMessageW(editor, WM_CHAR, 'x', 0);
-  }), editor, line.size() + 1);
-  alive = alive && ReportEditorStep("Ctrl+Z (SCI_UNDO)", MeasureEditorStep(window, limitMs, [&] {
-    PostMessageW(editor, kSciUndo, 0, 0);
-  }), editor, line.size());
+  // A character typed at the line's end, then taken back (Ctrl+Z); the
+  // same in its middle, before a quote (a character's start in GBK text
+  // too), then 1 KB of the line pasted there.
+  constexpr UINT kSciGotoPos = 2025;
+  constexpr UINT kSciPaste = 2179;
+  const size_t middle = std::min(line.find('"', line.size() / 2), line.size());
+  alive = alive && MeasureTypedAndUndone(window, editor, line, kSciDocumentEnd, 0, "at the end", limitMs);
+  alive = alive && MeasureTypedAndUndone(window, editor, line, kSciGotoPos, middle, "in the middle", limitMs);
+  const std::string pasted = line.substr(middle, std::min(line.find('"', middle + 1024), line.size()) - middle);
+  if (!SetClipboardGbk(pasted)) {
+    std::printf("  the clipboard could not be set\n");
+    return false;
+  }
+  alive = alive && ReportEditorStep("a paste of 1 KB in the middle (SCI_PASTE)", MeasureEditorStep(window, limitMs, [&] {
+    PostMessageW(editor, kSciPaste, 0, 0);
+  }), editor, line.size() + pasted.size());
   return alive;
 }
 

@@ -13,10 +13,13 @@
 // string-parse: the same document, parsed and shown only (a build whose
 // selection holds the window for minutes grows by gigabytes meanwhile).
 // one-line: the editor alone, on the members document of that many
-// megabytes as an API sends it, minified to one line: put in, the caret to
-// its end (Ctrl+End), scrolled sideways, then the indented document put in
-// and 压缩代码 clicked; each step timed until the window answers at once
-// again, with its longest answer.
+// megabytes with Chinese strings as an API sends it, minified to one line:
+// put in, the caret to its end (Ctrl+End), scrolled sideways, a search, a
+// character typed at the end and in the middle, each undone, a paste in the
+// middle, then the indented document put in and 压缩代码 clicked; each step
+// timed until the window answers at once again, with its longest answer.
+// The same runs first on the document with each Chinese character as two
+// letters (an ASCII line of the same length).
 // result-line: the result box given one line of that many megabytes from
 // outside (the tool itself shows at most 4 KB of a value there): put in,
 // then idle, with the longest answer.
@@ -108,27 +111,43 @@ int MeasureResultLine(const std::wstring& exe, double mb, double limitMs) {
   return 0;
 }
 
-int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
-  const LargeJson doc = MakeLargeJson(static_cast<size_t>(mb * 1000 * 1000));
-  const std::string line = OneLine(doc.text);
+// One program run on `doc` (indented) and its one-line form: the long-line
+// steps, the indented document put in and 压缩代码; then the peak memory.
+bool MeasureOneLineRun(const std::wstring& exe, const char* kind, const std::string& indented, double limitMs) {
+  const std::string line = OneLine(indented);
   HWND window = nullptr;
   const auto run = corvala::bench::StartTool(exe, window);
-  if (!window) return 1;
+  if (!window) return false;
   HWND editor = FindControl(window, kEditorId);
   PumpFor(500);
-  std::printf("%5.0f MB indented, %zu bytes on one line\n", mb, line.size());
+  std::printf("%s: %zu bytes indented, %zu bytes on one line\n", kind, indented.size(), line.size());
   bool alive = corvala::bench::MeasureLongLineSteps(window, editor, line, limitMs);
+  const double linePeakMb = PeakMegabytes(run->process());
+  std::printf("  peak committed memory so far %.0f MB (%.1f bytes per byte of the line)\n", linePeakMb,
+              linePeakMb * 1024 * 1024 / static_cast<double>(line.size()));
   using corvala::bench::MeasureEditorStep;
   using corvala::bench::ReportEditorStep;
   alive = alive && ReportEditorStep("indented document put in", MeasureEditorStep(window, limitMs, [&] {
-    SetEditorText(editor, doc.text);
-  }), editor, doc.text.size());
+    SetEditorText(editor, indented);
+  }), editor, indented.size());
   alive = alive && ReportEditorStep("压缩代码 (one-line result shown)", MeasureEditorStep(window, limitMs, [&] {
     PostMessageW(FindControl(window, kMinifyId), BM_CLICK, 0, 0);
     PumpFor(200);
   }), editor, line.size());
+  const double peakMb = PeakMegabytes(run->process());
+  std::printf("  peak committed memory %.0f MB (%.1f bytes per byte of the line)\n", peakMb,
+              peakMb * 1024 * 1024 / static_cast<double>(line.size()));
   run->Kill();
-  return alive ? 0 : 1;
+  return alive;
+}
+
+// The members document with Chinese strings, and the same with each
+// Chinese character as two letters, each in a program run of its own.
+int MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
+  const LargeJson doc = MakeLargeChineseJson(static_cast<size_t>(mb * 1000 * 1000));
+  const bool ascii = MeasureOneLineRun(exe, "ASCII (each Chinese character as two letters)", GbkAsLetters(doc.text), limitMs);
+  const bool chinese = MeasureOneLineRun(exe, "Chinese strings", doc.text, limitMs);
+  return ascii && chinese ? 0 : 1;
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "bench/editor_phase.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/large_json.h"
 #include "tests/harness/long_text.h"
 
 using namespace corvala::harness;
@@ -62,14 +64,15 @@ long TextLength(HWND box) {
   return static_cast<long>(answer);
 }
 
-// A minified bundle: one line of functions, objects, strings and numbers.
+// A minified bundle: one line of functions, objects, strings of Chinese
+// text (GBK) and numbers.
 std::string OneLineScript(size_t bytes) {
   std::string code;
   code.reserve(bytes + 128);
   for (int i = 0; code.size() < bytes; ++i) {
     const std::string n = std::to_string(i);
-    code += "var v" + n + "={name:\"item " + n + "\",size:" + n + ",run:function(a,b){return a*" + n +
-            "+b;}};if(v" + n + ".size>3){v" + n + ".run(1,2);}";
+    code += "var v" + n + "={name:\"项目" + n + "\",note:\"" + ChinesePhrase(i, 8) + "\",size:" + n +
+            ",run:function(a,b){return a*" + n + "+b;}};if(v" + n + ".size>3){v" + n + ".run(1,2);}";
   }
   return code;
 }
@@ -93,20 +96,26 @@ bool SelectRow(HWND list, int row) {
   return true;
 }
 
+// The bundle with each Chinese character as two letters (an ASCII line of
+// the same length), then as it is, each in a program run of its own.
 void MeasureOneLine(const std::wstring& exe, double mb, double limitMs) {
-  FakeLauncher launcher;
-  HWND window = nullptr;
-  const auto run = corvala::bench::StartTool(exe, window);
-  if (!window) {
-    std::printf("one line of %.1f MB | the program did not start\n", mb);
-    return;
+  const std::string chinese = OneLineScript(static_cast<size_t>(mb * 1000 * 1000));
+  const std::pair<const char*, std::string> lines[] = {
+      {"ASCII (each Chinese character as two letters)", GbkAsLetters(chinese)}, {"Chinese strings", chinese}};
+  for (const auto& [kind, code] : lines) {
+    FakeLauncher launcher;
+    HWND window = nullptr;
+    const auto run = corvala::bench::StartTool(exe, window);
+    if (!window) {
+      std::printf("one line of %.1f MB | the program did not start\n", mb);
+      return;
+    }
+    HWND editor = FindControl(window, kEditorId);
+    PumpFor(500);
+    std::printf("%s: one line of %zu bytes\n", kind, code.size());
+    corvala::bench::MeasureLongLineSteps(window, editor, code, limitMs);
+    run->Kill();
   }
-  HWND editor = FindControl(window, kEditorId);
-  const std::string code = OneLineScript(static_cast<size_t>(mb * 1000 * 1000));
-  PumpFor(500);
-  std::printf("one line of %zu bytes\n", code.size());
-  corvala::bench::MeasureLongLineSteps(window, editor, code, limitMs);
-  run->Kill();
 }
 
 bool Enabled(HWND button) { return IsWindowEnabled(button) != FALSE; }

@@ -181,13 +181,22 @@ TEST_F(OlmbrickLargeTest, AnArrayOfAHundredThousandElementsOpensWhileTheWindowAn
 
 // A document as APIs send it: megabytes on one line, with GBK text. The
 // editor keeps it byte for byte through the caret's jump to its end, a
-// character typed there and its undo, and the window keeps answering.
+// character typed there and its undo, and the window keeps answering. A
+// line whose strings are all Chinese keeps its bytes through typing in its
+// middle and at its end, Ctrl+Z and Ctrl+Y, and its characters stand where
+// a layout of the whole line in one pass puts them.
 TEST_F(OlmbrickLargeTest, AMinifiedDocumentOfMegabytesKeepsItsBytesThroughEdits) {
   std::string text = MakeLargeJson(3 * 1000 * 1000).text;
   text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
   text.insert(1, "\"名称\": \"临时存放\", ");
   ASSERT_EQ(text.find('\n'), std::string::npos);
-  CheckEditsAtTheEnd(window_, FindControl(window_, kEditorId), text, 10000);
+  HWND editor = FindControl(window_, kEditorId);
+  CheckEditsAtTheEnd(window_, editor, text, 10000);
+  // Its blanks are all between tokens.
+  std::string chinese = MakeLargeChineseJson(2300 * 1000).text;
+  chinese.erase(std::remove_if(chinese.begin(), chinese.end(), [](char c) { return c == '\r' || c == '\n' || c == ' '; }),
+                chinese.end());
+  CheckEditsPlaceAsOnePass(window_, editor, chinese, 10000);
   ASSERT_TRUE(run_->IsRunning());
 }
 

@@ -447,7 +447,9 @@ TEST_F(TessivarTest, ThousandsOfFunctionsLoadInOneBatchWhileTheWindowAnswers) {
 // A bundle as build tools write it: megabytes of script on one line, with
 // GBK text. The editor keeps it byte for byte through the caret's jump to
 // its end, a character typed there and its undo, and the window keeps
-// answering.
+// answering. A bundle of Chinese strings keeps its bytes through typing in
+// its middle and at its end, Ctrl+Z and Ctrl+Y, and its characters stand
+// where a layout of the whole line in one pass puts them.
 TEST_F(TessivarTest, AOneLineScriptOfMegabytesKeepsItsBytesThroughEdits) {
   Text code;
   for (int i = 0; code.size() < 3 * 1000 * 1000; ++i) {
@@ -455,6 +457,12 @@ TEST_F(TessivarTest, AOneLineScriptOfMegabytesKeepsItsBytesThroughEdits) {
     code += "var v" + n + "={name:\"项目" + n + "\",run:function(a,b){return a*" + n + "+b;}};";
   }
   CheckEditsAtTheEnd(window_, Editor(), code, 10000);
+  Text chinese;
+  for (int i = 0; chinese.size() < 2 * 1000 * 1000; ++i) {
+    const std::string n = std::to_string(i);
+    chinese += "var v" + n + "={name:\"" + ChinesePhrase(i, 6) + "\",note:\"" + ChinesePhrase(i + 1, 10) + "\"};";
+  }
+  CheckEditsPlaceAsOnePass(window_, Editor(), chinese, 10000);
   ASSERT_TRUE(run_->IsRunning());
 }
 

@@ -24,4 +24,12 @@ void EditorUndo(HWND editor);
 // freezes).
 void CheckEditsAtTheEnd(HWND window, HWND editor, const std::string& text, unsigned answerBoundMs);
 
+// Puts `line` (one line, GBK text) into the editor, types a character in its
+// middle and one at its end, then Ctrl+Z and Ctrl+Y. After each step the
+// editor holds the document byte for byte and places sampled characters at
+// the x positions that an editor of this process gives them when it lays
+// the same text out in one pass, on one thread, measuring every run (no
+// width tables).
+void CheckEditsPlaceAsOnePass(HWND window, HWND editor, const std::string& line, unsigned answerBoundMs);
+
 }  // namespace corvala::harness

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,15 +229,20 @@ LongLine Mixed() {
   return line;
 }
 
-// An editor with the long line as the second of three, styled as given.
-void Show(Editor& editor, const LongLine& line, unsigned threads) {
+// GBK, layout threads and the styles the long lines use.
+void SetUpLayout(Editor& editor, unsigned threads, bool viewEol) {
   editor.Call(SCI_SETCODEPAGE, 936);
   editor.Call(SCI_SETLAYOUTTHREADS, threads);
   editor.Call(SCI_STYLESETBOLD, 1, 1);
   editor.Call(SCI_STYLESETSIZE, 2, 14);
   editor.Call(SCI_STYLESETITALIC, 3, 1);
   editor.Call(SCI_STYLESETFONT, 4, "Courier New");
-  editor.Call(SCI_SETVIEWEOL, line.viewEol);
+  editor.Call(SCI_SETVIEWEOL, viewEol);
+}
+
+// An editor with the long line as the second of three, styled as given.
+void Show(Editor& editor, const LongLine& line, unsigned threads) {
+  SetUpLayout(editor, threads, line.viewEol);
   const std::string text = "first\r\n" + line.text + "\r\nlast\r\n";
   editor.Call(SCI_SETTEXT, 0, text.c_str());
   editor.Call(SCI_STARTSTYLING, 7);
@@ -302,6 +308,101 @@ TEST(ScintillaLayoutTest, ALongLineLaidOutOnThreadsPlacesEveryCharacterAsOneThre
     // The line is wider than any segment: a layout that measured only a part
     // would end early.
     EXPECT_GT(one.Call(SCI_POINTXFROMPOSITION, 0, start + line.text.size()), 1000000);
+  }
+}
+
+// A change within a line of megabytes lays out again only what it can
+// move: the positions before it are kept, those after it moved by the
+// change's width. Each edit below (typed, deleted across styles, pasted,
+// undone, redone, at the start, in the middle, at the italic end) must give
+// every sampled character the place that an editor laying the same text and
+// styles out in one pass, on one thread and measuring every run, gives it.
+std::vector<int> SamplesAround(int length, int at) {
+  std::vector<int> samples;
+  for (int p = std::max(0, at - 300); p <= std::min(length, at + 300); ++p) samples.push_back(p);
+  for (int p = 0; p < length; p += 4099) samples.push_back(p);
+  for (int p = std::max(0, length - 16); p <= length; ++p) samples.push_back(p);
+  return samples;
+}
+
+void ExpectPlacedAsOnePass(Editor& edited, int around, const char* after) {
+  SCOPED_TRACE(after);
+  const int length = static_cast<int>(edited.Call(SCI_GETLENGTH));
+  // SCI_GETSTYLEDTEXT gives each byte followed by its style.
+  std::string styled(2 * static_cast<size_t>(length) + 2, '\0');
+  Sci_TextRange range{{0, length}, styled.data()};
+  edited.Call(SCI_GETSTYLEDTEXT, 0, reinterpret_cast<sptr_t>(&range));
+  std::string text(length, '\0');
+  std::string styles(length, '\0');
+  for (int i = 0; i < length; ++i) {
+    text[i] = styled[2 * i];
+    styles[i] = styled[2 * i + 1];
+  }
+  Editor reference;
+  ASSERT_TRUE(reference.ready());
+  SetUpLayout(reference, 1, false);
+  reference.Call(SCI_SETWIDTHTABLES, 0);
+  reference.SetText(text);
+  reference.Call(SCI_STARTSTYLING, 0);
+  reference.Call(SCI_SETSTYLINGEX, length, styles.data());
+  int differences = 0;
+  std::string first;
+  // From the line's start: an undo scrolls the edited view to its change.
+  const sptr_t referenceStart = reference.Call(SCI_POINTXFROMPOSITION, 0, sptr_t{0});
+  const sptr_t editedStart = edited.Call(SCI_POINTXFROMPOSITION, 0, sptr_t{0});
+  for (const int p : SamplesAround(length, around)) {
+    const sptr_t want = reference.Call(SCI_POINTXFROMPOSITION, 0, p) - referenceStart;
+    const sptr_t got = edited.Call(SCI_POINTXFROMPOSITION, 0, p) - editedStart;
+    if (want != got && differences++ < 5) {
+      first += "x at " + std::to_string(p) + ": " + std::to_string(want) + " in one pass, " + std::to_string(got) +
+               " after the edit\n";
+    }
+  }
+  EXPECT_EQ(differences, 0) << first;
+}
+
+TEST(ScintillaLayoutTest, AnEditWithinALongLineLaysItOutAsOnePassDoes) {
+  const LongLine chinese = ChineseOnly();
+  LongLine mixed{"mixed GBK, ASCII and controls in changing styles"};
+  const std::string pieces[] = {"word", "\xD6\xD0\xCE\xC4", "\xD6" "A", "\x01", "\x80", "{\"a\":1}", " ",
+                                "\xB2\xE2\xCA\xD4\xA1\xA3"};
+  Sequence sequence;
+  while (mixed.text.size() < kLongLineBytes) Append(mixed, pieces[sequence.Next(8)], static_cast<char>(sequence.Next(4)));
+  // The mixed line ends in a line end, which is not shown.
+  const std::pair<const LongLine*, std::string> lines[] = {{&chinese, ""}, {&mixed, "\r\n"}};
+  for (const auto& [line, lineEnd] : lines) {
+    SCOPED_TRACE(line->name);
+    Editor edited;
+    ASSERT_TRUE(edited.ready());
+    SetUpLayout(edited, 4, false);
+    edited.SetText(line->text + lineEnd);
+    const std::string styles = line->styles + std::string(lineEnd.size(), '\0');
+    edited.Call(SCI_STARTSTYLING, 0);
+    edited.Call(SCI_SETSTYLINGEX, styles.size(), styles.data());
+    const int length = static_cast<int>(line->text.size());
+    // Character starts, found by the editor.
+    auto after = [&](int pos) { return static_cast<int>(edited.Call(SCI_POSITIONAFTER, pos)); };
+    const int middle = after(length / 2);
+    const int deleteFrom = after(middle - 8);
+    const int deleteTo = after(deleteFrom + 11);
+    const int pasteFrom = after(length / 4);
+    const std::string pasted = line->text.substr(pasteFrom, after(pasteFrom + 1023) - pasteFrom);
+    // Laid out once whole; each edit then finds the layout of the one before.
+    edited.Call(SCI_POINTXFROMPOSITION, 0, length);
+    edited.Call(SCI_INSERTTEXT, middle, "x");
+    ExpectPlacedAsOnePass(edited, middle, "x typed in the middle");
+    edited.Call(SCI_INSERTTEXT, length + 1, "\xCE\xC4");
+    ExpectPlacedAsOnePass(edited, length + 1, "a Chinese character typed at the end");
+    edited.Call(SCI_DELETERANGE, deleteFrom, deleteTo - deleteFrom);
+    ExpectPlacedAsOnePass(edited, middle, "bytes deleted across the middle");
+    edited.Call(SCI_UNDO);
+    ExpectPlacedAsOnePass(edited, middle, "the deletion undone");
+    edited.Call(SCI_REDO);
+    ExpectPlacedAsOnePass(edited, middle, "the deletion redone");
+    edited.Call(SCI_INSERTTEXT, pasteFrom, pasted.c_str());
+    ExpectPlacedAsOnePass(edited, pasteFrom, "1 KB pasted at a quarter");
+    edited.Call(SCI_INSERTTEXT, 0, "\xA1\xA3");
+    ExpectPlacedAsOnePass(edited, 0, "a Chinese character typed at the start");
   }
 }
 
