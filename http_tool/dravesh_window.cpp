@@ -38,9 +38,10 @@ const Text kFillTimer = "时钟_回复填充";
 constexpr UINT_PTR kWheelSubclassId = 0x57484C;
 // A WinINet request that has not moved for this long is given up: under Wine
 // it can wait for good on a reply its server has sent whole, and would hold
-// 提交数据 until the program is closed. Windows' WinINet itself gives up on a
-// silent server well within it. The WinHttp object reads the whole reply in
-// one call with time-outs of its own, so it shows no steps to judge by.
+// 提交数据 until the program is closed. A request that still moves (a slow
+// server, a long transfer) beats at every read and is never given up. The
+// WinHttp object reads the whole reply in one call with time-outs of its
+// own, so it shows no steps to judge by.
 constexpr DWORD kWinInetStallLimitMs = 60000;
 
 // The boxes whose wheel parks the focus on the scroll bar.
