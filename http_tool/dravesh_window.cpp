@@ -1,6 +1,7 @@
 #include "http_tool/dravesh_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/clipboard_text.h"
 #include "framework/forms/file_dialog.h"
@@ -35,6 +36,13 @@ const Text kReplyBoxName = "编辑框_返回数据";
 // Its row stays so that the table's ids stay as other programs know them.
 const Text kFillTimer = "时钟_回复填充";
 constexpr UINT_PTR kWheelSubclassId = 0x57484C;
+// A WinINet request that has not moved for this long is given up: under Wine
+// it can wait for good on a reply its server has sent whole, and would hold
+// 提交数据 until the program is closed. A request that still moves (a slow
+// server, a long transfer) beats at every read and is never given up. The
+// WinHttp object reads the whole reply in one call with time-outs of its
+// own, so it shows no steps to judge by.
+constexpr DWORD kWinInetStallLimitMs = 60000;
 
 // The boxes whose wheel parks the focus on the scroll bar.
 const char* const kWheelParkers[] = {"编辑框_查找文本",   "编辑框_代理IP",     "编辑框_返回数据", "编辑框_提交协议头",
@@ -138,6 +146,12 @@ std::vector<ControlRow> WindowRows() {
   return rows;
 }
 
+// What the reply box says of a request given up after `limitMs` without a
+// sign of life.
+Text StalledRequestMessage(DWORD limitMs) {
+  return "抱歉,请求" + std::to_string((limitMs + 999) / 1000) + "秒没有任何进展,已放弃,请重试！";
+}
+
 // The whole file; empty bytes when it cannot be read.
 Bytes ReadWholeFile(const Text& path) {
   HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -157,8 +171,9 @@ Bytes ReadWholeFile(const Text& path) {
 
 }  // namespace
 
-DraveshWindow::DraveshWindow() : Form(WindowSpec(), WindowRows()) {
+DraveshWindow::DraveshWindow(EndDeadline& deadline) : Form(WindowSpec(), WindowRows()), deadline_(deadline) {
   Bind(Event::Created, &DraveshWindow::OnDraveshWindowCreated);
+  BindMessage(WM_CLOSE, [this](WPARAM wParam, LPARAM lParam) { return OnCloseMessage(wParam, lParam); });
   Bind(Event::Closed, &DraveshWindow::OnWindowClosed);
   Bind("按钮_POST发送", Event::Clicked, &DraveshWindow::SubmitRequest);
   Bind("按钮_POST清空", Event::Clicked, &DraveshWindow::ResetRequestForm);
@@ -187,7 +202,18 @@ void DraveshWindow::OnDraveshWindowCreated() {
   ParkFocus();
 }
 
-void DraveshWindow::OnWindowClosed() { PostQuitMessage(0); }
+LRESULT DraveshWindow::OnCloseMessage(WPARAM, LPARAM) {
+  // Counted from the close itself: destroying the active window alone takes
+  // about two seconds under Wine.
+  deadline_.Start();
+  DestroyWindow(Handle());
+  return 0;
+}
+
+void DraveshWindow::OnWindowClosed() {
+  deadline_.Start();
+  PostQuitMessage(0);
+}
 
 bool DraveshWindow::IsChecked(const Text& name) const {
   if (auto* radio = FindAs<forms::RadioButton>(name)) return radio->IsChecked();
@@ -247,8 +273,14 @@ void DraveshWindow::SubmitRequest() {
   if (auto* picture = FindAs<forms::PictureBox>("图片框_图片")) picture->SetBytes({});
   SetText("编辑框_返回协议头", "");
 
-  std::optional<RequestOutcome> reply = SendAside(PrepareRequest(method));
+  PreparedRequest request = PrepareRequest(method);
+  std::optional<RequestOutcome> reply = SendAside(std::move(request.send), request.stallLimitMs);
   if (!reply || !IsAlive()) return;
+  if (reply->abandoned) {
+    ReplaceReplyText(StalledRequestMessage(request.stallLimitMs));
+    SetSubmitting(false);
+    return;
+  }
   if (!IsChecked("选择框_字节集提交") && !PumpWhileAlive()) return;
   if (!ShowReply(*reply)) return;
   if (!PumpWhileAlive()) return;
@@ -256,7 +288,7 @@ void DraveshWindow::SubmitRequest() {
   if (hadFocus && hadFocus->Handle() && IsWindowEnabled(hadFocus->Handle())) SetFocus(hadFocus->Handle());
 }
 
-std::function<RequestOutcome()> DraveshWindow::PrepareRequest(int method) const {
+DraveshWindow::PreparedRequest DraveshWindow::PrepareRequest(int method) const {
   const bool byteMode = IsChecked("选择框_字节集提交");
   Text url = GetText("编辑框_提交网址");
   Text bodyText = GetText("编辑框_提交数据");
@@ -297,14 +329,21 @@ std::function<RequestOutcome()> DraveshWindow::PrepareRequest(int method) const 
     PrepareReply(made, plan);
     return made;
   };
+  const DWORD stallLimit = testSettings_.stallLimitMs.value_or(kWinInetStallLimitMs);
+  if (testSettings_.stuckRequest) return {&StuckRequest, stallLimit};
   if (IsChecked("单选框_访问对象")) {
     WebObjectRequest request;
     fill(request);
-    return [request, outcome]() mutable { return outcome(request, WebAccessObject(request)); };
+    return {[request, outcome](RequestPulse&) mutable { return outcome(request, WebAccessObject(request)); },
+            kNoStallLimit};
   }
   WebAccessRequest request;
   fill(request);
-  return [request, outcome]() mutable { return outcome(request, WebAccess(request)); };
+  return {[request, outcome](RequestPulse& pulse) mutable {
+            request.onProgress = [&pulse] { pulse.Beat(); };
+            return outcome(request, WebAccess(request));
+          },
+          stallLimit};
 }
 
 bool DraveshWindow::ShowReply(RequestOutcome& reply) {

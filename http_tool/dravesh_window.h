@@ -10,6 +10,7 @@
 
 #include "framework/forms/form.h"
 #include "framework/forms/kinds.h"
+#include "http_tool/end_deadline.h"
 #include "http_tool/reply_text_box.h"
 #include "http_tool/request_worker.h"
 
@@ -17,10 +18,13 @@ namespace corvala {
 
 class DraveshWindow : public forms::Form {
  public:
-  DraveshWindow();
+  // `deadline` ends the program once the window is closed, or destroyed
+  // with the launcher's panel, if the ordinary end has not by then.
+  explicit DraveshWindow(EndDeadline& deadline);
 
  private:
   void OnDraveshWindowCreated();
+  LRESULT OnCloseMessage(WPARAM, LPARAM);
   void OnWindowClosed();
 
   void SubmitRequest();
@@ -35,8 +39,13 @@ class DraveshWindow : public forms::Form {
   void ParkFocus();
 
   // The request as the form describes it, read from the controls now, to be
-  // sent through the chosen back-end on another thread.
-  std::function<RequestOutcome()> PrepareRequest(int method) const;
+  // sent through the chosen back-end on another thread, and how long it may
+  // go without a sign of life.
+  struct PreparedRequest {
+    RequestSend send;
+    DWORD stallLimitMs = kNoStallLimit;
+  };
+  PreparedRequest PrepareRequest(int method) const;
   // The reply, made ready on the request's thread, shown as it was planned
   // there; false when the window went while the reply went in.
   bool ShowReply(RequestOutcome& reply);
@@ -70,6 +79,8 @@ class DraveshWindow : public forms::Form {
   bool submitting_ = false;
   // Waiting for the started Notepad pumps messages too.
   bool openingNotepad_ = false;
+  const RequestTestSettings testSettings_ = ReadRequestTestSettings();
+  EndDeadline& deadline_;
 };
 
 }  // namespace corvala

@@ -138,12 +138,14 @@ Bytes WebAccess(WebAccessRequest& call) {
   if (method != 0) sent = call.bodyBytes.empty() ? TextToBytes(call.bodyText) : call.bodyBytes;
   const bool delivered = api.send(request, call.headers.c_str(), static_cast<DWORD>(call.headers.size()), sent.empty() ? nullptr : sent.data(),
            static_cast<DWORD>(sent.size()));
+  if (call.onProgress) call.onProgress();
 
   Bytes body;
   uint8_t chunk[kReadChunk];
   for (;;) {
     DWORD count = 0;
     if (!api.read(request, chunk, kReadChunk, &count) || count == 0) break;
+    if (call.onProgress) call.onProgress();
     body.insert(body.end(), chunk, chunk + count);
   }
   // Without a reply there is no header block, whatever the query says

@@ -4,6 +4,7 @@
 // the tool starts on a system without it and simply gets empty replies. The
 // reply body comes back as bytes; the completed request headers, the reply
 // header block and the reply cookies come back in the request record.
+#include <functional>
 #include <optional>
 
 #include "framework/codepage.h"
@@ -24,6 +25,11 @@ struct WebAccessRequest {
   Bytes bodyBytes;
   Text proxy;  // host:port; empty: a direct connection
   bool mergeCookies = true;
+  // Called on the request's thread after the send and after every read: a
+  // sign that the request still moves, for a caller that gives up on one
+  // that has stopped (Wine's WinINet can wait for good on a reply it has
+  // been sent whole).
+  std::function<void()> onProgress;
 };
 
 // Sends the request. Empty bytes on every failure; when no connection or

@@ -70,6 +70,85 @@ bool ChunksFitData(const unsigned char* data, size_t size) {
   return pictureData * kMostRowBytesPerDataByte >= leastRowBytes;
 }
 
+#if defined(CORVALA_HAVE_LIBPNG)
+struct MemoryReader {
+  const unsigned char* at;
+  size_t left;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->left) png_error(png, "read beyond end of data");
+  std::memcpy(out, reader->at, count);
+  reader->at += count;
+  reader->left -= count;
+}
+
+// Every error of libpng, the file's or its own, refuses the picture: the
+// jump goes back to ReadScreenPixels, which has set it.
+[[noreturn]] void RefuseOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// The transforms that give 8-bit B, G, R, A pixels in sRGB, the same that
+// libpng's simplified reader (png_image_finish_read with PNG_FORMAT_BGRA
+// and PNG_IMAGE_FLAG_16BIT_sRGB) sets, in its order, so that every file
+// decodes to its pixels. That reader itself is not used: libpng 1.6.39 as
+// patched by Debian (the fix of CVE-2025-65018) reads a 16-bit Adam7 file
+// through a row buffer it never fills with the earlier passes, and each
+// pass wipes out the pixels of those before it (libpng issue 853).
+void AskForScreenPixels(png_structp png, png_infop info) {
+  const png_byte colourType = png_get_color_type(png, info);
+  const bool colour = (colourType & PNG_COLOR_MASK_COLOR) != 0;
+  const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);
+  if (!colour) png_set_gray_to_rgb(png);
+  // Without a gAMA or sRGB chunk libpng would take 16-bit samples for
+  // linear light and brighten them on the way to 8 bits; every other viewer
+  // reads them as the 8-bit ones are read, as sRGB. A file's own gAMA or
+  // sRGB still decides.
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  // The accurately rounded v * 255 / 65535, as other viewers scale.
+  if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+  if (!alpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_set_bgr(png);
+  // The chunks a picture does not need are passed over unread, as the
+  // simplified reader does: less of a damaged file can refuse it.
+  static const png_byte kChunksUsed[] = {'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'g', 'A', 'M', 'A', 0,
+                                         'i', 'C', 'C', 'P', 0, 's', 'B', 'I', 'T', 0, 's', 'R', 'G', 'B', 0};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kChunksUsed, sizeof(kChunksUsed) / 5);
+}
+
+// Reads the whole picture into `pixels`, rows top to bottom; false on any
+// error of the file. libpng's errors jump back here, past nothing of ours
+// that needs ending: the pixels belong to the caller.
+bool ReadScreenPixels(png_structp png, png_infop info, MemoryReader& reader, std::vector<uint32_t>& pixels,
+                      png_uint_32& width, png_uint_32& height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &reader, &ReadFromMemory);
+  png_set_benign_errors(png, 1);
+  png_read_info(png, info);
+  width = png_get_image_width(png, info);
+  height = png_get_image_height(png, info);
+  if (!PictureSizeFits(width, height)) return false;
+  AskForScreenPixels(png, info);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = size_t{width} * 4;
+  if (png_get_rowbytes(png, info) != rowBytes) return false;
+  if (!AllocatePixels(pixels, size_t{width} * height)) return false;
+  // Each pass of an interlaced file fills in its pixels among those the
+  // passes before it left in the row.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, reinterpret_cast<png_bytep>(pixels.data() + size_t{y} * width), nullptr);
+    }
+  }
+  return true;
+}
+#endif
+
 }  // namespace
 
 bool LooksLikePng(const unsigned char* data, size_t size) {
@@ -81,26 +160,16 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
   out = Image{};
   if (!LooksLikePng(data, size) || !ChunksFitData(data, size)) return false;
 #if defined(CORVALA_HAVE_LIBPNG)
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-  if (!PictureSizeFits(image.width, image.height)) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_BGRA;
-  // Without a gAMA or sRGB chunk libpng takes 16-bit samples for linear
-  // light and brightens them on the way to 8 bits; every other viewer reads
-  // them as the 8-bit ones are read, as sRGB. A file's own gAMA or sRGB
-  // still decides.
-  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &RefuseOnError, &IgnoreWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  MemoryReader reader{data, size};
   std::vector<uint32_t> pixels;
-  if (!AllocatePixels(pixels, static_cast<size_t>(image.width) * image.height) ||
-      !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  const bool read = info && ReadScreenPixels(png, info, reader, pixels, width, height);
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!read) return false;
   for (uint32_t& pixel : pixels) {
     uint32_t a = pixel >> 24;
     if (a == 255) continue;
@@ -109,8 +178,8 @@ bool DecodePng(const unsigned char* data, size_t size, Image& out) {
     uint32_t r = ((pixel >> 16) & 0xFF) * a / 255;
     pixel = (a << 24) | (r << 16) | (g << 8) | b;
   }
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
   out.pixels = std::move(pixels);
   return true;
 #else

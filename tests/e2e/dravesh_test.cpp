@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1089,26 +1090,59 @@ TEST_F(DraveshTest, NothingElseRunsWhileASubmitWaitsForItsReply) {
   EXPECT_EQ(Field(kReplyId), "");
 }
 
+// Closes the window of a run and gives how long the process took to end,
+// in milliseconds, and its exit code (no code when it is still running
+// eight seconds later).
+std::pair<DWORD, std::optional<DWORD>> CloseAndTimeTheEnd(ProgramRun& run, HWND window) {
+  const DWORD start = GetTickCount();
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  DWORD code = 1;
+  if (!run.WaitForExit(8000, &code)) return {GetTickCount() - start, std::nullopt};
+  return {GetTickCount() - start, code};
+}
+
 TEST_F(DraveshTest, ClosingTheWindowEndsTheProgramWhileARequestWaits) {
+  // A server that takes the request and keeps silent, through either
+  // back-end; then a stand-in request whose thread never returns at all,
+  // holding a COM apartment and the loader lock, as a request stuck inside
+  // a system library may hold them. The close waits for none of them.
   HttpTestServer silent;
   ASSERT_TRUE(silent.Start());
-  for (int backEnd : {kObjectId, kWinInetId}) {
-    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : "WinHttp object");
+  for (int backEnd : {kObjectId, kWinInetId, 0}) {
+    SCOPED_TRACE(backEnd == kWinInetId ? "WinINet" : backEnd == kObjectId ? "WinHttp object" : "stuck thread");
+    if (!backEnd) {
+      SetEnvironmentVariableW(L"CORVALA_DRAVESH_STUCK_REQUEST", L"1");
+      SetEnvironmentVariableW(L"CORVALA_DRAVESH_STALL_MS", L"1500");
+    }
     auto run = StartAnotherDravesh();
+    SetEnvironmentVariableW(L"CORVALA_DRAVESH_STUCK_REQUEST", nullptr);
+    SetEnvironmentVariableW(L"CORVALA_DRAVESH_STALL_MS", nullptr);
     ASSERT_NE(run, nullptr);
     HWND window = run->WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     DWORD_PTR result = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(FindControl(window, backEnd), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+    if (backEnd) {
+      ASSERT_TRUE(SendMessageTimeoutW(FindControl(window, backEnd), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+    }
     ASSERT_TRUE(SetControlText(window, kUrlId, silent.Url("/never")));
     silent.ClearRequests();
     ASSERT_TRUE(ClickControl(window, kSubmitId));
-    ASSERT_TRUE(WaitUntil([&] { return !silent.Requests().empty(); }, 10000));
-    PumpFor(500);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    DWORD code = 1;
-    EXPECT_TRUE(run->WaitForExit(8000, &code)) << "the program ends while the server keeps silent";
-    EXPECT_EQ(code, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(FindControl(window, kSubmitId)); }, 5000));
+    if (backEnd) {
+      ASSERT_TRUE(WaitUntil([&] { return !silent.Requests().empty(); }, 10000));
+      PumpFor(500);
+    } else {
+      // A request that stops moving is given up after the stall limit (a
+      // minute, here cut short): 提交数据 takes clicks again and the reply
+      // box says why there is no reply. Its thread stays stuck.
+      ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(FindControl(window, kSubmitId)) != FALSE; }, 10000));
+      EXPECT_EQ(GetControlText(window, kReplyId), "抱歉,请求2秒没有任何进展,已放弃,请重试！");
+      EXPECT_TRUE(IsWindowEnabled(FindControl(window, kResetId)));
+    }
+    const auto [took, code] = CloseAndTimeTheEnd(*run, window);
+    ASSERT_TRUE(code.has_value()) << "the program ends whatever its request does";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_LT(took, 3000u);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "framework/forms/image.h"
 #include "framework/forms/input_dialog.h"
 #include "framework/forms/kinds.h"
+#include "tests/framework/fixtures/png16_fixtures.h"
 #include "tests/framework/pump_for.h"
 
 namespace corvala::forms {
@@ -700,6 +703,44 @@ TEST(PicturesFromBytes, SixteenBitPngSamplesComeToEightBitsAsTheFileSaysTheyAreE
     ASSERT_EQ(image.width, 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
       EXPECT_TRUE(Near(image.pixels[i], c.expected[i], 1)) << i << ": " << std::hex << image.pixels[i];
+    }
+  }
+}
+
+TEST(PicturesFromBytes, SixteenBitPngsOfEveryKindShowAsImageMagickDecodesThem) {
+  // RGB, RGBA, grey and grey with alpha, each stored plain and Adam7-
+  // interlaced, with no colour chunk, with sRGB and with gAMA 1/2.2: every
+  // file of a kind holds the same samples, and decodes to the 8-bit pixels
+  // ImageMagick gives for it, alpha multiplied in as the decoder does.
+  // Interlaced 16-bit files are the ones libpng's simplified reader mangles.
+  std::map<std::string, const test::EmbeddedFile*> reference;
+  std::vector<const test::EmbeddedFile*> pictures;
+  for (const test::EmbeddedFile& file : test::Png16Fixtures()) {
+    if (file.name.ends_with(".rgba")) reference[file.name.substr(0, file.name.size() - 5)] = &file;
+    else pictures.push_back(&file);
+  }
+  ASSERT_EQ(reference.size(), 4u);
+  ASSERT_EQ(pictures.size(), 24u);
+  for (const test::EmbeddedFile* file : pictures) {
+    SCOPED_TRACE(file->name);
+    const std::string kind = file->name.substr(0, file->name.find(file->name.find("_plain") != std::string::npos ? "_plain" : "_adam7"));
+    ASSERT_TRUE(reference.count(kind));
+    const test::EmbeddedFile& rgba = *reference[kind];
+    Image image;
+    ASSERT_TRUE(DecodePicture(file->data, file->size, image));
+    ASSERT_EQ(image.width, 9);
+    ASSERT_EQ(image.height, 7);
+    ASSERT_EQ(rgba.size, image.pixels.size() * 4);
+    int off = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      const unsigned char* p = rgba.data + 4 * i;
+      const uint32_t a = p[3];
+      const uint32_t want = (a << 24) | (p[0] * a / 255 << 16) | (p[1] * a / 255 << 8) | (p[2] * a / 255);
+      if (!Near(image.pixels[i], want, 1)) {
+        ++off;
+        ADD_FAILURE() << "pixel " << i << ": " << std::hex << image.pixels[i] << " not " << want;
+      }
+      if (off > 3) break;
     }
   }
 }
