@@ -19,12 +19,15 @@
 #include "framework/com_value.h"
 #include "regex_tool/replacement_text.h"
 #include "regex_tool/stepped_matches.h"
+#include "tests/regex/shown_text.h"
 
 extern const unsigned char corvala_stepped_run_cases[];
 extern const unsigned long long corvala_stepped_run_cases_size;
 
 namespace corvala {
 namespace {
+
+using regex_tests::ShownText;
 
 struct SteppedCase {
   std::wstring pattern;
@@ -100,24 +103,9 @@ RunResult SteppedRun(const SteppedCase& c) {
   return result;
 }
 
-// Readable in a failure message: ASCII as it is, anything else as \uXXXX.
-std::string Shown(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) {
-    if (c >= 0x20 && c < 0x7f) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    }
-  }
-  return out;
-}
-
 std::string Shown(const SteppedCase& c) {
-  return "pattern /" + Shown(c.pattern) + "/" + (c.ignoreCase ? "i" : "") + (c.multiline ? "m" : "") +
-         " over \"" + Shown(c.source) + "\" replaced by \"" + Shown(c.replacement) + "\"";
+  return "pattern /" + ShownText(c.pattern) + "/" + (c.ignoreCase ? "i" : "") + (c.multiline ? "m" : "") +
+         " over \"" + ShownText(c.source) + "\" replaced by \"" + ShownText(c.replacement) + "\"";
 }
 
 std::string Shown(const RunResult& r) {
@@ -126,9 +114,9 @@ std::string Shown(const RunResult& r) {
   out << r.matches.size() << " matches:";
   for (const MatchSpan& m : r.matches) {
     out << " " << m.start << "+" << m.length;
-    for (const std::wstring& g : m.groups) out << "[" << Shown(g) << "]";
+    for (const std::wstring& g : m.groups) out << "[" << ShownText(g) << "]";
   }
-  out << "; replaced \"" << Shown(r.replaced) << "\"";
+  out << "; replaced \"" << ShownText(r.replaced) << "\"";
   return out.str();
 }
 

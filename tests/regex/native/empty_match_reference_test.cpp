@@ -10,24 +10,12 @@
 
 #include "regex_tool/empty_match.h"
 #include "tests/regex/native/empty_match_reference.h"
+#include "tests/regex/shown_text.h"
 
 namespace corvala {
 namespace {
 
-// The pattern for a failure message: ASCII as it is, the rest as \uXXXX.
-std::string Shown(const std::wstring& pattern) {
-  std::string shown;
-  for (wchar_t c : pattern) {
-    if (c >= 0x20 && c < 0x7f) {
-      shown.push_back(static_cast<char>(c));
-    } else {
-      char escaped[16];
-      std::snprintf(escaped, sizeof(escaped), "\\u%04x", static_cast<unsigned>(c));
-      shown += escaped;
-    }
-  }
-  return shown;
-}
+using regex_tests::ShownText;
 
 // Patterns once judged never empty, a quantifier behind an escape applying
 // to its last character alone (the first ones as they were met, the
@@ -40,7 +28,7 @@ TEST(CanMatchEmptyAgainstReference, FormsOnceJudgedNeverEmpty) {
       L"(?=b.)\\d+?|\\cJ{0,}-*",
   };
   for (const wchar_t* pattern : patterns) {
-    SCOPED_TRACE(Shown(pattern));
+    SCOPED_TRACE(ShownText(pattern));
     EXPECT_EQ(reference::FindsEmptyMatch(pattern), std::optional<bool>(true));
     EXPECT_TRUE(CanMatchEmpty(pattern));
   }
@@ -63,7 +51,7 @@ TEST(CanMatchEmptyAgainstReference, GeneratedPatterns) {
     const bool judged = CanMatchEmpty(pattern);
     if (*found) {
       ++empty;
-      EXPECT_TRUE(judged) << Shown(pattern);
+      EXPECT_TRUE(judged) << ShownText(pattern);
     } else if (!judged) {
       ++judgedNeverEmpty;
     }
